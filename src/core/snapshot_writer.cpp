@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "core/picture_stamp.h"
 #include "os/clock.h"
 #include "os/durable_file.h"
 #include "draw/picture_codec.h"
@@ -78,10 +79,12 @@ bool SnapshotWriter::Write(const Image32& image, const std::string& strOps)
 {
     std::vector<std::uint8_t> png;
     if (!EncodePng(image, png)) return false;
-    // The drawing record goes first: whoever sees a new picture finds its record already
-    // there, never the one of the picture before it or none at all.
     std::string strError;
-    const std::span<const std::uint8_t> ops(reinterpret_cast<const std::uint8_t*>(strOps.data()), strOps.size());
-    if (m_bWithOps && !WriteFileDurably(m_strPath + ".ops", ops, strError)) return false;
+    if (m_bWithOps) {
+        const std::string strRecord = "Picture " + PictureStamp(png) + "\n" + strOps;
+        const std::span<const std::uint8_t> record(reinterpret_cast<const std::uint8_t*>(strRecord.data()),
+                                                   strRecord.size());
+        if (!WriteFileDurably(m_strPath + ".ops", record, strError)) return false;
+    }
     return WriteFileDurably(m_strPath, png, strError);
 }

@@ -15,7 +15,9 @@
 //
 // For checks from outside on a platform whose pixels a test cannot predict (GDI under
 // Wine), the environment variable PAVLUNE_SNAPSHOT_OPS=1 makes each picture come with
-// the drawing operations that made it, as text, in PATH.ops.
+// the drawing operations that made it, as text, in PATH.ops. Its first line,
+// "Picture STAMP", names the PNG it belongs to (core/picture_stamp.h).
+
 class SnapshotWriter {
 public:
     explicit SnapshotWriter(std::string strPath);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "core/picture_stamp.h"
 #include "core/snapshot_writer.h"
 #include "os/clock.h"
 
@@ -75,6 +78,22 @@ TEST_F(Snapshot, LeavesNoTemporaryFileBehind)
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"screen.png"});
+}
+
+TEST_F(Snapshot, DrawingRecordNamesThePictureItBelongsTo)
+{
+    const std::string path = (m_dir / "screen.png").string();
+    setenv("PAVLUNE_SNAPSHOT_OPS", "1", 1);
+    {
+        SnapshotWriter writer(path);
+        writer.Offer(Filled(qRgb(1, 2, 3)), [] { return std::string("Fill 0 0 320 200 | 0 0 320 200 | #010203\n"); });
+    }
+    unsetenv("PAVLUNE_SNAPSHOT_OPS");
+    std::ifstream pngFile(path, std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(pngFile)), std::istreambuf_iterator<char>());
+    std::ifstream recordFile(path + ".ops", std::ios::binary);
+    const std::string record((std::istreambuf_iterator<char>(recordFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(record, "Picture " + PictureStamp(png) + "\nFill 0 0 320 200 | 0 0 320 200 | #010203\n");
 }
 
 TEST_F(Snapshot, AnUnwritablePlaceIsReportedNotFatal)

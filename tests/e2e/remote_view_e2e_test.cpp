@@ -42,12 +42,13 @@ TEST_F(RemoteView, ScreenshotIsWhatTheWindowShows)
     ASSERT_EQ(shot.nStatus, 0) << shot.err;
     EXPECT_EQ(shot.out, "640x480\n");
     const QImage remote = QImage(QString::fromStdString(shotPath)).convertToFormat(QImage::Format_RGB32);
-    const QImage own = QImage(QString::fromStdString(snapshot)).convertToFormat(QImage::Format_RGB32);
+    std::optional<Shown> own;
+    ASSERT_TRUE(WaitFor([&] { return (own = ReadShown(snapshot)).has_value(); }, kDeadline));
     ASSERT_EQ(remote.size(), QSize(kWindowWidth, kWindowHeight));
-    ASSERT_EQ(own.size(), remote.size());
+    ASSERT_EQ(own->picture.size(), remote.size());
     // The same picture, but for the clock's and the elapsed time's one-second change
     // between the two moments.
-    EXPECT_EQ(DifferencesOutside(remote, own, RunningTextBounds(ParseOps(ReadFile(snapshot + ".ops")))), 0);
+    EXPECT_EQ(DifferencesOutside(remote, own->picture, RunningTextBounds(own->ops)), 0);
 
     // Scaled down, proportions kept.
     const std::string smallPath = m_scratch.Path() + "/small.png";

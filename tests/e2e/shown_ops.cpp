@@ -2,6 +2,9 @@
 
 #include <sstream>
 
+#include "child_process.h"
+#include "core/picture_stamp.h"
+
 namespace {
 
 QRect RectFrom(std::istringstream& in)
@@ -19,6 +22,7 @@ std::vector<ShownOp> ParseOps(const std::string& text)
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
+        if (line.rfind("Picture ", 0) == 0) continue;
         std::istringstream in(line);
         ShownOp op;
         std::string bar;
@@ -34,6 +38,31 @@ std::vector<ShownOp> ParseOps(const std::string& text)
         ops.push_back(op);
     }
     return ops;
+}
+
+const ShownOp* Shown::FindText(const std::string& needle) const
+{
+    for (const ShownOp& op : ops) {
+        if (op.kind == "Text" && op.text.find(needle) != std::string::npos) return &op;
+    }
+    return nullptr;
+}
+
+std::optional<Shown> ReadShown(const std::string& snapshotPath)
+{
+    // The record is written before its picture, so reading it first and the picture second
+    // finds them matching unless a new second came between the two reads.
+    const std::string record = ReadFile(snapshotPath + ".ops");
+    const std::string png = ReadFile(snapshotPath);
+    const std::string stamp =
+        PictureStamp(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    if (png.empty() || record.rfind("Picture " + stamp + "\n", 0) != 0) return std::nullopt;
+    Shown shown;
+    shown.picture = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG")
+                        .convertToFormat(QImage::Format_RGB32);
+    if (shown.picture.isNull()) return std::nullopt;
+    shown.ops = ParseOps(record);
+    return shown;
 }
 
 std::vector<QRect> RunningTextBounds(const std::vector<ShownOp>& ops)

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,19 @@ struct ShownOp {
 };
 
 std::vector<ShownOp> ParseOps(const std::string& text);
+
+// A snapshot and the operations that drew that very picture.
+struct Shown {
+    QImage picture;  // RGB32
+    std::vector<ShownOp> ops;
+
+    // The first text line that holds the needle; null when none does.
+    const ShownOp* FindText(const std::string& needle) const;
+};
+
+// The snapshot at the path with its record, when the record names that picture; nullopt
+// before the first, or while one of the two is being replaced by the next second's.
+std::optional<Shown> ReadShown(const std::string& snapshotPath);
 
 // The pixel bounds of the texts that run with the clock (those with a colon: the clock,
 // the time bar's elapsed time), which may be a second apart between two pictures.

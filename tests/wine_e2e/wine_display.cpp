@@ -70,24 +70,20 @@ QImage WineDisplay::Snapshot() const
     return QImage(QString::fromStdString(m_strSnapshot)).convertToFormat(QImage::Format_RGB32);
 }
 
-std::vector<ShownOp> WineDisplay::Ops() const
+std::optional<Shown> WineDisplay::WaitForShown(const std::function<bool(const Shown&)>& test,
+                                              std::chrono::milliseconds deadline) const
 {
-    return ParseOps(ReadFile(m_strSnapshot + ".ops"));
+    std::optional<Shown> found;
+    const bool bPassed = WaitFor([&] {
+        found = ReadShown(m_strSnapshot);
+        return found.has_value() && test(*found);
+    }, deadline);
+    return bPassed ? found : std::nullopt;
 }
 
-std::optional<ShownOp> WineDisplay::WaitForText(const std::string& needle, std::chrono::milliseconds deadline) const
+std::optional<Shown> WineDisplay::WaitForText(const std::string& needle, std::chrono::milliseconds deadline) const
 {
-    std::optional<ShownOp> found;
-    WaitFor([&] {
-        for (const ShownOp& op : Ops()) {
-            if (op.kind == "Text" && op.text.find(needle) != std::string::npos) {
-                found = op;
-                return true;
-            }
-        }
-        return false;
-    }, deadline);
-    return found;
+    return WaitForShown([&](const Shown& shown) { return shown.FindText(needle) != nullptr; }, deadline);
 }
 
 QRect ColourBox(const QImage& image, QRgb colour)

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,11 +38,14 @@ public:
     ChildProcess& Process() { return *m_pProcess; }
     // The port from "listening on port N", or 0 when it did not come in time.
     int WaitListening();
-    // The latest snapshot and the operations that drew it; empty before the first.
+    // The latest snapshot alone; empty before the first.
     QImage Snapshot() const;
-    std::vector<ShownOp> Ops() const;
-    // Waits until the operations hold a text line that contains the needle; that line.
-    std::optional<ShownOp> WaitForText(const std::string& needle, std::chrono::milliseconds deadline) const;
+    // Waits until the latest snapshot, read with the operations that drew it, passes the
+    // test; that picture and its operations.
+    std::optional<Shown> WaitForShown(const std::function<bool(const Shown&)>& test,
+                                      std::chrono::milliseconds deadline) const;
+    // Waits until a text line of what is shown holds the needle.
+    std::optional<Shown> WaitForText(const std::string& needle, std::chrono::milliseconds deadline) const;
     const std::string& SnapshotPath() const { return m_strSnapshot; }
 
 private:

@@ -9,20 +9,19 @@ TEST_F(WineE2eTest, ScreenshotAndStatusOfTheWindowsDisplay)
 {
     const auto display = Start({"--size", "800x600"});
     ASSERT_EQ(SendTo({"round", "--title", "Round 2", "--length", "600", "--remaining", "200"}).nStatus, 0);
-    const std::optional<ShownOp> clock = display->WaitForText("03:", kDeadline);
-    ASSERT_TRUE(clock.has_value());
+    ASSERT_TRUE(display->WaitForText("03:", kDeadline).has_value());
 
     const std::string shotPath = scratch.Path() + "/remote.png";
     const ToolResult shot = SendTo({"screenshot", shotPath});
     ASSERT_EQ(shot.nStatus, 0) << shot.err;
     EXPECT_EQ(shot.out, "800x600\n");
     const QImage remote = QImage(QString::fromStdString(shotPath)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_TRUE(WaitFor([&] { return !display->Snapshot().isNull(); }, kDeadline));
-    const QImage own = display->Snapshot();
-    ASSERT_EQ(remote.size(), own.size());
+    const std::optional<Shown> own = display->WaitForShown([](const Shown&) { return true; }, kDeadline);
+    ASSERT_TRUE(own.has_value());
+    ASSERT_EQ(remote.size(), own->picture.size());
     // The same pixels as the display's own snapshot, but where the clock and the elapsed
     // time may have moved on a second between the two.
-    EXPECT_EQ(DifferencesOutside(remote, own, RunningTextBounds(display->Ops())), 0);
+    EXPECT_EQ(DifferencesOutside(remote, own->picture, RunningTextBounds(own->ops)), 0);
 
     const ToolResult status = SendTo({"status", "--json"});
     ASSERT_EQ(status.nStatus, 0) << status.err;

@@ -13,14 +13,6 @@ constexpr QRgb kTitleColour = qRgb(0, 255, 128);
 
 std::string SizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h) + "\n"; }
 
-const ShownOp* FindText(const std::vector<ShownOp>& ops, const std::string& needle)
-{
-    for (const ShownOp& op : ops) {
-        if (op.kind == "Text" && op.text.find(needle) != std::string::npos) return &op;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 struct SizeCase {
@@ -66,10 +58,10 @@ TEST_F(WineE2eTest, RoundPageShowsClockTitlesAndTimeBarWhereTheLayoutPutsThem)
                                     "--remaining", "300", "--boards", "1-8", "--caption", "Board",
                                     "--clock-colour", "255,200,0", "--title-colour", "0,255,128"});
     ASSERT_EQ(sent.nStatus, 0) << sent.err;
-    const std::optional<ShownOp> clock = display->WaitForText("04:5", kDeadline);
-    ASSERT_TRUE(clock.has_value()) << ReadFile(display->SnapshotPath() + ".ops");
-    const std::vector<ShownOp> ops = display->Ops();
-    const QImage shown = display->Snapshot();
+    const std::optional<Shown> page = display->WaitForText("04:5", kDeadline);
+    ASSERT_TRUE(page.has_value()) << ReadFile(display->SnapshotPath() + ".ops");
+    const ShownOp* clock = page->FindText("04:5");
+    const QImage& shown = page->picture;
     // The clock, centred by default, in its colour and only within its text's pixels.
     EXPECT_EQ(clock->colour, "#FFC800");
     EXPECT_NEAR(clock->area.center().x(), 512, 2);
@@ -79,8 +71,8 @@ TEST_F(WineE2eTest, RoundPageShowsClockTitlesAndTimeBarWhereTheLayoutPutsThem)
                                                      << clockPixels.width() << "x" << clockPixels.height();
     EXPECT_GT(clockPixels.height(), clock->area.height() / 2);
     // The titles above it, in theirs.
-    const ShownOp* title = FindText(ops, "Round 5");
-    const ShownOp* subtitle = FindText(ops, "Swiss teams");
+    const ShownOp* title = page->FindText("Round 5");
+    const ShownOp* subtitle = page->FindText("Swiss teams");
     ASSERT_TRUE(title != nullptr && subtitle != nullptr);
     EXPECT_EQ(title->colour, "#00FF80");
     EXPECT_LT(title->area.bottom(), subtitle->area.top());
@@ -89,8 +81,8 @@ TEST_F(WineE2eTest, RoundPageShowsClockTitlesAndTimeBarWhereTheLayoutPutsThem)
     ASSERT_FALSE(titlePixels.isEmpty());
     EXPECT_TRUE(title->bounds.united(subtitle->bounds).contains(titlePixels));
     // The time bar along the bottom: its caption and the board in play.
-    const ShownOp* caption = FindText(ops, "Board 0");
-    const ShownOp* board = FindText(ops, "No 5 board");
+    const ShownOp* caption = page->FindText("Board 0");
+    const ShownOp* board = page->FindText("No 5 board");
     ASSERT_TRUE(caption != nullptr && board != nullptr) << ReadFile(display->SnapshotPath() + ".ops");
     EXPECT_GT(caption->area.top(), clock->area.bottom());
     EXPECT_GE(board->area.bottom(), 600);
@@ -122,22 +114,21 @@ TEST_F(WineE2eTest, ClearBringsTheInformationScreenForWindows)
     ASSERT_EQ(SendTo({"round", "--title", "Round 1", "--length", "600"}).nStatus, 0);
     ASSERT_TRUE(display->WaitForText("Round 1", kDeadline).has_value());
     ASSERT_EQ(SendTo({"clear"}).nStatus, 0);
-    const std::optional<ShownOp> platform = display->WaitForText("for Windows (7.26.36)", kDeadline);
-    ASSERT_TRUE(platform.has_value()) << ReadFile(display->SnapshotPath() + ".ops");
-    const std::vector<ShownOp> ops = display->Ops();
-    EXPECT_EQ(FindText(ops, "Round 1"), nullptr);
-    EXPECT_NE(FindText(ops, "Screen size=800x600"), nullptr);
-    EXPECT_NE(FindText(ops, "Right click to full screen."), nullptr);
-    const QImage shown = display->Snapshot();
+    const std::optional<Shown> info = display->WaitForText("for Windows (7.26.36)", kDeadline);
+    ASSERT_TRUE(info.has_value()) << ReadFile(display->SnapshotPath() + ".ops");
+    EXPECT_EQ(info->FindText("Round 1"), nullptr);
+    EXPECT_NE(info->FindText("Screen size=800x600"), nullptr);
+    EXPECT_NE(info->FindText("Right click to full screen."), nullptr);
+    const QImage& shown = info->picture;
     EXPECT_GT(CountColour(shown, shown.rect(), kInfoBackground), shown.width() * shown.height() / 2);
 }
 
 TEST_F(WineE2eTest, ChineseWindowsShowsChineseMenuAndInformationScreen)
 {
     const auto display = Start({"--size", "800x600", "--verbose"}, {{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}});
-    const std::optional<ShownOp> hint = display->WaitForText("点右键切换到全屏", kDeadline);
-    ASSERT_TRUE(hint.has_value()) << ReadFile(display->SnapshotPath() + ".ops");
-    EXPECT_NE(FindText(display->Ops(), "屏幕大小=800x600"), nullptr);
+    const std::optional<Shown> info = display->WaitForText("点右键切换到全屏", kDeadline);
+    ASSERT_TRUE(info.has_value()) << ReadFile(display->SnapshotPath() + ".ops");
+    EXPECT_NE(info->FindText("屏幕大小=800x600"), nullptr);
     // The menu's texts are read from the log line the menu writes as it opens.
     XDoTool({"mousemove", "200", "200", "click", "3"});
     EXPECT_TRUE(WaitFor([&] {
@@ -160,7 +151,8 @@ TEST_F(WineE2eTest, MenuSwitchesToFullScreenThatCoversTheScreenAndKeepsItAwake)
     EXPECT_TRUE(WaitFor([&] { return SendTo({"size"}).out == SizeText(kWineScreenWidth, kWineScreenHeight); },
                         kDeadline));
     // Full screen drops the hint, and asks Windows to keep the display on.
-    EXPECT_TRUE(WaitFor([&] { return FindText(display->Ops(), "Right click") == nullptr; }, kDeadline));
+    EXPECT_TRUE(display->WaitForShown([](const Shown& shown) { return shown.FindText("Right click") == nullptr; },
+                                      kDeadline).has_value());
     EXPECT_NE(display->Process().Stderr().find("screen kept awake: SetThreadExecutionState(ES_CONTINUOUS | "
                                                "ES_DISPLAY_REQUIRED"), std::string::npos);
     // F11 switches back to the window.

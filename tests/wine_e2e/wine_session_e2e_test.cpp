@@ -63,11 +63,11 @@ TEST_F(WineE2eTest, KilledDisplayComesBackWithTheSameRoundAndItsClock)
     ASSERT_NE(restarted->WaitListening(), 0);
     // The first picture the window shows is the round, its clock running on from where the
     // saved page left it.
-    ASSERT_TRUE(WaitFor([&] { return !restarted->Snapshot().isNull(); }, kDeadline));
-    const std::vector<ShownOp> ops = restarted->Ops();
+    const std::optional<Shown> first = restarted->WaitForShown([](const Shown&) { return true; }, kDeadline);
+    ASSERT_TRUE(first.has_value());
     bool bTitle = false;
     bool bClock = false;
-    for (const ShownOp& op : ops) {
+    for (const ShownOp& op : first->ops) {
         bTitle |= op.text.find("Round 7") != std::string::npos;
         bClock |= op.text.rfind("06:", 0) == 0 || op.text.rfind("05:", 0) == 0;
     }
