@@ -6,6 +6,7 @@
 #include "draw/gdi_font.h"
 #include "draw/gdi_image.h"
 #include "draw/gdi_region.h"
+#include "draw/qt/large_text.h"
 #include "draw/qt/qt_font.h"
 #include "draw/qt/qt_stretched.h"
 #include "draw/qt/qt_text.h"
@@ -96,9 +97,13 @@ void QtDC::OnTextLine(const std::u16string& line, const RECT& cell, const RECT* 
         m_painter.save();
         m_painter.setClipRect(ToQRect(*pClip), Qt::IntersectClip);
     }
-    m_painter.setFont(font.NativeFont().font);
-    m_painter.setPen(ToQColor(GetTextColor()));
-    m_painter.drawText(QPointF(cell.left, cell.top + font.Ascent()), ToQString(line));
+    const QPointF baseline(cell.left, cell.top + font.Ascent());
+    const QColor colour = ToQColor(GetTextColor());
+    if (!DrawLargeText(m_painter, font.NativeFont().font, baseline, ToQString(line), colour)) {
+        m_painter.setFont(font.NativeFont().font);
+        m_painter.setPen(colour);
+        m_painter.drawText(baseline, ToQString(line));
+    }
     if (pClip != nullptr) m_painter.restore();
 }
 
