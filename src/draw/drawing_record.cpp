@@ -27,6 +27,33 @@ void JoinMeeting(std::vector<RECT>& parts)
     }
 }
 
+// Two drawings of one line of text that differ only in some glyphs put the same pixels
+// wherever none of those glyphs' ink reaches: every other glyph is the same glyph at the
+// same pen, over the same cell, in the same colour and clip. Adds the ink of the differing
+// glyphs in both drawings and says true; false, adding nothing, for any other difference.
+bool AddChangedGlyphs(const DrawnOp& before, const DrawnOp& after, const RECT& client, std::vector<RECT>& parts)
+{
+    if (before.kind != DrawnOp::Kind::Text || after.kind != DrawnOp::Kind::Text) return false;
+    const PlacedGlyphs& was = before.glyphs.glyphs;
+    const PlacedGlyphs& now = after.glyphs.glyphs;
+    if (!was || !now || was->size() != now->size()) return false;
+    DrawnOp same = before;
+    same.text = after.text;
+    same.bounds = after.bounds;
+    if (!(same == after)) return false;
+    for (std::size_t j = 0; j < was->size(); ++j) {
+        const PlacedGlyph& g = (*was)[j];
+        const PlacedGlyph& h = (*now)[j];
+        if (g.nGlyph == h.nGlyph && g.x64 == h.x64) continue;
+        for (const auto& [op, glyph] : {std::pair{&before, &g}, std::pair{&after, &h}}) {
+            const RECT ink = RectOffset(glyph->ink, op->area.left, op->area.top);
+            const RECT part = RectIntersection(RectIntersection(ink, op->bounds), client);
+            if (!IsRectEmpty(part)) parts.push_back(part);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<const DrawnOp*> DrawingRecord::Texts() const
@@ -50,6 +77,7 @@ std::vector<RECT> ChangedAreas(const DrawingRecord& before, const DrawingRecord&
     std::vector<RECT> parts;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == b[i]) continue;
+        if (AddChangedGlyphs(a[i], b[i], client, parts)) continue;
         for (const RECT& rc : {a[i].bounds, b[i].bounds}) {
             const RECT part = RectIntersection(rc, client);
             if (!IsRectEmpty(part)) parts.push_back(part);

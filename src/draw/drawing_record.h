@@ -8,6 +8,14 @@
 #include "draw/gdi_font.h"
 #include "draw/gdi_types.h"
 
+// A text line's glyphs as its font lays them out, where a recording context keeps them.
+// They follow from the line and its font, which an operation's comparison already holds,
+// so they take no part in it.
+struct LaidOutGlyphs {
+    PlacedGlyphs glyphs;
+    friend bool operator==(const LaidOutGlyphs&, const LaidOutGlyphs&) { return true; }
+};
+
 // One drawing operation as a context made it: what it draws, in full, and every pixel
 // it may touch. Two equal operations put the same pixels on the same place, given the
 // same pixels below them.
@@ -32,6 +40,7 @@ struct DrawnOp {
     COLORREF clrBk = 0;        // the text cell's fill in OPAQUE mode
     std::uint64_t nPicture = 0;  // the picture's serial
     int nStretchMode = 0;
+    LaidOutGlyphs glyphs;      // a recorded text line's glyphs
 
     friend bool operator==(const DrawnOp&, const DrawnOp&) = default;
 };
@@ -72,7 +81,8 @@ private:
 std::string DrawingRecordText(const DrawingRecord& record);
 
 // The parts of a client area whose pixels can differ between two drawings of it: where
-// an operation differs from its counterpart, the pixels of both. Records of different
+// an operation differs from its counterpart, the pixels of both; where a line of text
+// differs only in glyphs drawn at the same pens (a clock's last digit), the ink of those. Records of different
 // length, or that overflowed, differ everywhere. Touching parts are joined, and beyond a
 // few parts one box holds them all, so a repaint clips to a handful of rectangles.
 std::vector<RECT> ChangedAreas(const DrawingRecord& before, const DrawingRecord& after, const RECT& client);

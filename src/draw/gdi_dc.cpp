@@ -212,6 +212,8 @@ void CDC::DrawTextLine(const std::u16string& line, const RECT& cell, const RECT&
     op.clip = bClip ? rc : RECT{};
     op.nBkMode = m_nBkMode;
     op.clrBk = m_nBkMode == OPAQUE ? m_clrBk : 0;
+    // Only a record compares drawings, and only it needs to know the glyphs.
+    if (m_pRecord != nullptr) op.glyphs.glyphs = m_pFont->Glyphs(line);
     if (!Note(std::move(op))) return;
     if (m_nBkMode == OPAQUE) {
         const RECT fill = bClip ? RectIntersection(cell, rc) : cell;

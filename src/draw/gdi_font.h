@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw/gdi_types.h"
 
@@ -13,6 +15,16 @@ struct FontKey {
     std::u16string face;
     friend bool operator==(const FontKey&, const FontKey&) = default;
 };
+
+// One glyph of a laid-out line: the font's glyph, where its pen starts in 1/64 pixel, and
+// every pixel its ink may touch, antialiasing and overhangs included; both relative to the
+// top left of the line's cell.
+struct PlacedGlyph {
+    std::uint32_t nGlyph = 0;
+    int x64 = 0;
+    RECT ink{};
+};
+using PlacedGlyphs = std::shared_ptr<const std::vector<PlacedGlyph>>;
 
 // A font made the way the screens ask for one: by cell height, so that ascent plus descent
 // is the given number of pixels whatever the face's proportions. Faces named by the
@@ -45,6 +57,10 @@ public:
     // Every pixel the line's glyphs may touch, antialiasing and overhangs included,
     // relative to the pen's start on the baseline.
     RECT InkBox(const std::u16string& text) const;
+    // The line's glyphs in drawing order, each of which puts the same pixels wherever its
+    // glyph and pen are the same; null where the platform's layout cannot promise that
+    // (several fonts in one line, scripts that join), and the line is then one piece.
+    PlacedGlyphs Glyphs(const std::u16string& text) const;
 
     const Native& NativeFont() const { return *m_pNative; }
 

@@ -24,3 +24,9 @@ void TextMemo::KeepInk(const std::u16string& text, const RECT& ink)
     const std::lock_guard lock(m_mtx);
     Slot(text).ink = ink;
 }
+
+void TextMemo::KeepGlyphs(const std::u16string& text, const PlacedGlyphs& glyphs)
+{
+    const std::lock_guard lock(m_mtx);
+    Slot(text).glyphs = glyphs;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "draw/gdi_font.h"
 #include "draw/gdi_types.h"
 
 // What one font has measured, by text: a screen is measured ten times a second and asks
@@ -18,12 +19,14 @@ public:
     struct Measured {
         std::optional<int> width;
         std::optional<RECT> ink;
+        std::optional<PlacedGlyphs> glyphs;
     };
 
     // The text's measures known so far.
     Measured Find(const std::u16string& text) const;
     void KeepWidth(const std::u16string& text, int width);
     void KeepInk(const std::u16string& text, const RECT& ink);
+    void KeepGlyphs(const std::u16string& text, const PlacedGlyphs& glyphs);
 
 private:
     Measured& Slot(const std::u16string& text);

@@ -217,26 +217,30 @@ const RefreshCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Ticks, ScreenRefreshTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RefreshCase>& info) { return info.param.name; });
 
+// A running round page at 1920x1080: half an hour left of an hour, the clock 40 % high.
+void AddRunningRound(ScreenPageList& pages)
+{
+    ReceivedRound f;
+    f.title = "Round 4 of 7";
+    f.remainingSeconds = 1800;
+    f.roundSeconds = 3600;
+    f.boards = "1~8";
+    f.barCaption = "Time";
+    f.clockX = 50;
+    f.clockY = 50;
+    f.clockHeight = 40;
+    f.clrClock = RGB(248, 248, 248);
+    const std::lock_guard<std::mutex> lock(pages.Mutex());
+    pages.AddRoundPage(f);
+}
+
 // A running round page repaints only what its second changes: the clock and the bar's
 // texts, never the titles or most of the picture.
 TEST(ScreenRefresh, ARunningSecondInvalidatesTheClockAndTheBarOnly)
 {
     Clock::Set(DateTime::FromLocal(2026, 3, 14, 15, 0, 0));
     ScreenPageList pages;
-    {
-        ReceivedRound f;
-        f.title = "Round 4 of 7";
-        f.remainingSeconds = 1800;
-        f.roundSeconds = 3600;
-        f.boards = "1~8";
-        f.barCaption = "Time";
-        f.clockX = 50;
-        f.clockY = 50;
-        f.clockHeight = 40;
-        f.clrClock = RGB(248, 248, 248);
-        const std::lock_guard<std::mutex> lock(pages.Mutex());
-        pages.AddRoundPage(f);
-    }
+    AddRunningRound(pages);
     const ScreenState state{false, {1920, 1080}, {}, {}};
     ScreenRefresh refresh;
     const std::vector<RECT> first = refresh.Tick(SIZE{1920, 1080}, pages, state, Clock::Now());
@@ -253,6 +257,31 @@ TEST(ScreenRefresh, ARunningSecondInvalidatesTheClockAndTheBarOnly)
         EXPECT_GE(part.top, 1080 / 6) << "reaches the title: " << ::testing::PrintToString(part);
     }
     EXPECT_LT(area, 1920LL * 1080 / 2);
+    Clock::UseSystemTime();
+}
+
+// From "29:59" to "29:58" only the last digit changes, and only its column of the clock is
+// repainted: the clock is the largest thing a second repaints, ten times the bar's texts.
+TEST(ScreenRefresh, ASecondThatChangesOneDigitRepaintsThatDigitsColumn)
+{
+    Clock::Set(DateTime::FromLocal(2026, 3, 14, 15, 0, 0));
+    ScreenPageList pages;
+    AddRunningRound(pages);
+    const ScreenState state{false, {1920, 1080}, {}, {}};
+    ScreenRefresh refresh;
+    Clock::Advance(1);
+    refresh.Tick(SIZE{1920, 1080}, pages, state, Clock::Now());
+    Clock::Advance(1);
+    const std::vector<RECT> parts = refresh.Tick(SIZE{1920, 1080}, pages, state, Clock::Now());
+    const DrawnOp* clock = nullptr;
+    for (const DrawnOp* text : refresh.Shown()->Texts()) {
+        if (text->text == u"29:58") clock = text;
+    }
+    ASSERT_NE(clock, nullptr);
+    RECT repainted{};
+    for (const RECT& part : parts) repainted = RectUnion(repainted, RectIntersection(part, clock->bounds));
+    EXPECT_GT(repainted.left, clock->bounds.left + RectWidth(clock->bounds) / 2) << ::testing::PrintToString(repainted);
+    EXPECT_LT(RectWidth(repainted), RectWidth(clock->bounds) / 3) << ::testing::PrintToString(repainted);
     Clock::UseSystemTime();
 }
 

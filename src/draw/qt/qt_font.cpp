@@ -1,8 +1,14 @@
 #include "qt_font.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "draw/qt/qt_text.h"
 
@@ -98,4 +104,43 @@ RECT CFont::InkBox(const std::u16string& text) const
                    std::max(ink.y() + ink.height(), m_nDescent) + margin};
     m_pNative->measured.KeepInk(text, box);
     return box;
+}
+
+PlacedGlyphs CFont::Glyphs(const std::u16string& text) const
+{
+    if (const std::optional<PlacedGlyphs> known = m_pNative->measured.Find(text).glyphs) return *known;
+    // Laid out as QPainter lays out a line it draws: the same shaping, the same pens.
+    QTextLayout layout(ToQString(text), m_pNative->font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.isValid() ? layout.glyphRuns() : QList<QGlyphRun>{};
+    PlacedGlyphs placed;
+    // Glyphs of two fonts in one line may share a number: such a line is one piece.
+    if (runs.size() <= 1) {
+        auto glyphs = std::make_shared<std::vector<PlacedGlyph>>();
+        const int margin = InkMargin(CellHeight());
+        const double baseline = m_nAscent - line.ascent();
+        for (const QGlyphRun& run : runs) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> pens = run.positions();
+            for (qsizetype i = 0; i < indexes.size() && i < pens.size(); ++i) {
+                const QPointF pen(pens[i].x(), pens[i].y() + baseline);
+                const QRectF outline = raw.boundingRect(indexes[i]).translated(pen);
+                // A large glyph lands on the nearest whole pixel: one pixel more either way.
+                const RECT ink = outline.isEmpty()
+                                     ? RECT{}
+                                     : RECT{static_cast<int>(std::floor(outline.left())) - margin - 1,
+                                            static_cast<int>(std::floor(outline.top())) - margin - 1,
+                                            static_cast<int>(std::ceil(outline.right())) + margin + 1,
+                                            static_cast<int>(std::ceil(outline.bottom())) + margin + 1};
+                glyphs->push_back(PlacedGlyph{indexes[i], static_cast<int>(std::lround(pen.x() * 64)), ink});
+            }
+        }
+        placed = std::move(glyphs);
+    }
+    m_pNative->measured.KeepGlyphs(text, placed);
+    return placed;
 }
