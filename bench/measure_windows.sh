@@ -31,7 +31,7 @@ done
 prefix_helpers() {
   local pid
   for pid in $(pgrep -x 'wineserver|wineserver64|explorer.exe|services.exe|winedevice.exe|plugplay.exe|svchost.exe|rpcss.exe'); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && printf '%s ' "$pid"
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && printf '%s ' "$pid"
   done
   true
 }

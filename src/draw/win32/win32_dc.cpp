@@ -1,5 +1,6 @@
 #include "win32_dc.h"
 
+#include <array>
 #include <cstring>
 
 #include "draw/gdi_font.h"
@@ -58,18 +59,24 @@ void GdiDC::OnBlend(const RECT& rc, std::uint32_t argb)
                                        RECT{0, 0, m_pPixels->Width(), m_pPixels->Height()});
     const std::uint32_t alpha = argb >> 24;
     const std::uint32_t source = argb | 0xFF000000u;
-    const auto mix = [alpha](std::uint32_t s, std::uint32_t d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    // Each byte of a pixel is blended with its byte of the colour: one table per byte
+    // holds the result for every value below, so a pixel costs four look-ups.
+    std::array<std::array<std::uint8_t, 256>, 4> mixed{};
+    for (std::size_t b = 0; b < 4; ++b) {
+        const std::uint32_t s = (source >> (8 * b)) & 0xFF;
+        for (std::uint32_t d = 0; d < 256; ++d) {
+            mixed[b][d] = static_cast<std::uint8_t>((s * alpha + d * (255 - alpha) + 127) / 255);
+        }
+    }
     const std::vector<RECT> whole{area};
     for (const RECT& clip : m_clipPixels ? *m_clipPixels : whole) {
         const RECT part = RectIntersection(area, clip);
         for (int y = part.top; y < part.bottom; ++y) {
             std::uint32_t* line = m_pPixels->Bits() + static_cast<std::size_t>(y) * m_pPixels->Width();
             for (int x = part.left; x < part.right; ++x) {
-                std::uint32_t out = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    out |= mix((source >> shift) & 0xFF, (line[x] >> shift) & 0xFF) << shift;
-                }
-                line[x] = out;
+                const std::uint32_t p = line[x];
+                line[x] = std::uint32_t{mixed[0][p & 0xFF]} | std::uint32_t{mixed[1][(p >> 8) & 0xFF]} << 8 |
+                          std::uint32_t{mixed[2][(p >> 16) & 0xFF]} << 16 | std::uint32_t{mixed[3][p >> 24]} << 24;
             }
         }
     }
