@@ -1,6 +1,8 @@
 // Fonts whose every glyph is half as wide as the cell is high: widths and lines are
 // predictable, which is all the layout needs to measure a screen.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "draw/gdi_font.h"
 
@@ -32,4 +34,15 @@ int CFont::TextWidth(const std::u16string& text) const
 RECT CFont::InkBox(const std::u16string& text) const
 {
     return text.empty() ? RECT{} : RECT{0, -m_nAscent, TextWidth(text), m_nDescent};
+}
+
+PlacedGlyphs CFont::Glyphs(const std::u16string& text) const
+{
+    auto glyphs = std::make_shared<std::vector<PlacedGlyph>>();
+    const int advance = std::max(1, CellHeight() / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int pen = static_cast<int>(i) * advance;
+        glyphs->push_back(PlacedGlyph{text[i], pen * 64, RECT{pen, 0, pen + advance, CellHeight()}});
+    }
+    return glyphs;
 }
