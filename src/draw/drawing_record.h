@@ -82,7 +82,7 @@ std::string DrawingRecordText(const DrawingRecord& record);
 
 // The parts of a client area whose pixels can differ between two drawings of it: where
 // an operation differs from its counterpart, the pixels of both; where a line of text
-// differs only in glyphs drawn at the same pens (a clock's last digit), the ink of those. Records of different
-// length, or that overflowed, differ everywhere. Touching parts are joined, and beyond a
-// few parts one box holds them all, so a repaint clips to a handful of rectangles.
+// differs only in some of its glyphs (a clock's last digit), the ink of those. Records of
+// different length, or that overflowed, differ everywhere. Touching parts are joined, and
+// beyond a few parts one box holds them all, so a repaint clips to a handful of rectangles.
 std::vector<RECT> ChangedAreas(const DrawingRecord& before, const DrawingRecord& after, const RECT& client);

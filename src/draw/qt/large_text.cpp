@@ -3,7 +3,6 @@
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QRegion>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <cstdint>
 
 #include "draw/qt/glyph_masks.h"
+#include "draw/qt/line_layout.h"
 
 namespace {
 
@@ -93,20 +93,10 @@ bool DrawLargeText(QPainter& painter, const QFont& font, QPointF baseline, const
     if (!engine->systemClip().isEmpty()) allowed &= engine->systemClip();
     if (allowed.isEmpty()) return true;
 
-    QTextLayout layout(text, font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) {
-        layout.endLayout();
-        return true;
-    }
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-
+    const LaidOutLine line = LayOutLine(text, font);
     const std::uint32_t pixel = colour.rgba();
-    const QPointF origin = baseline + QPointF(shift) - QPointF(0, line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QPointF origin = baseline + QPointF(shift) - QPointF(0, line.ascent);
+    for (const QGlyphRun& run : line.runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> places = run.positions();

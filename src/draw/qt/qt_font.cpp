@@ -1,8 +1,6 @@
 #include "qt_font.h"
 
-#include <QGlyphRun>
 #include <QRawFont>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "draw/qt/line_layout.h"
 #include "draw/qt/qt_text.h"
 
 namespace {
@@ -109,20 +108,14 @@ RECT CFont::InkBox(const std::u16string& text) const
 PlacedGlyphs CFont::Glyphs(const std::u16string& text) const
 {
     if (const std::optional<PlacedGlyphs> known = m_pNative->measured.Find(text).glyphs) return *known;
-    // Laid out as QPainter lays out a line it draws: the same shaping, the same pens.
-    QTextLayout layout(ToQString(text), m_pNative->font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    const QList<QGlyphRun> runs = line.isValid() ? layout.glyphRuns() : QList<QGlyphRun>{};
+    const LaidOutLine line = LayOutLine(ToQString(text), m_pNative->font);
     PlacedGlyphs placed;
     // Glyphs of two fonts in one line may share a number: such a line is one piece.
-    if (runs.size() <= 1) {
+    if (line.runs.size() <= 1) {
         auto glyphs = std::make_shared<std::vector<PlacedGlyph>>();
         const int margin = InkMargin(CellHeight());
-        const double baseline = m_nAscent - line.ascent();
-        for (const QGlyphRun& run : runs) {
+        const double baseline = m_nAscent - line.ascent;
+        for (const QGlyphRun& run : line.runs) {
             const QRawFont raw = run.rawFont();
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> pens = run.positions();

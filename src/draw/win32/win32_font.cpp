@@ -135,30 +135,30 @@ RECT CFont::InkBox(const std::u16string& text) const
 PlacedGlyphs CFont::Glyphs(const std::u16string& text) const
 {
     if (const std::optional<PlacedGlyphs> known = m_pNative->measured.Find(text).glyphs) return *known;
+    PlacedGlyphs placed;
     // GDI draws a line of these characters one glyph each, pen after pen by their
     // advances, without kerning; other scripts it may shape, and their lines are one piece.
-    const bool bSimple = std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c < 0x300; });
-    PlacedGlyphs placed;
-    std::vector<INT> ends(text.size());
-    SIZE size{};
-    bool bMeasured = bSimple;
-    if (bSimple && !text.empty()) {
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c < 0x300; })) {
         const ScopedSelect selected(MeasuringDC(), m_pNative->hFont.get());
-        bMeasured = GetTextExtentExPointW(MeasuringDC(), Wide(text), static_cast<int>(text.size()), 0, nullptr,
-                                          ends.data(), &size) != FALSE;
-    }
-    if (bMeasured) {
-        auto glyphs = std::make_shared<std::vector<PlacedGlyph>>();
-        const int margin = InkMargin(CellHeight());
-        const int overhang = static_cast<int>(m_pNative->metrics.tmOverhang);
-        for (std::size_t j = 0; j < text.size(); ++j) {
-            const int pen = j == 0 ? 0 : ends[j - 1];
-            const ABC abc = GlyphAbc(m_pNative->hFont.get(), text[j]);
-            const int left = pen + std::min(static_cast<int>(abc.abcA), 0);
-            const int right = std::max(pen + static_cast<int>(abc.abcA) + static_cast<int>(abc.abcB), ends[j]) + overhang;
-            glyphs->push_back(PlacedGlyph{text[j], pen * 64, RECT{left - margin, -margin, right + margin, CellHeight() + margin}});
+        std::vector<INT> ends(text.size());
+        SIZE size{};
+        if (text.empty() || GetTextExtentExPointW(MeasuringDC(), Wide(text), static_cast<int>(text.size()), 0, nullptr,
+                                                  ends.data(), &size) != FALSE) {
+            auto glyphs = std::make_shared<std::vector<PlacedGlyph>>();
+            const int margin = InkMargin(CellHeight());
+            const int overhang = static_cast<int>(m_pNative->metrics.tmOverhang);
+            for (std::size_t j = 0; j < text.size(); ++j) {
+                const int pen = j == 0 ? 0 : ends[j - 1];
+                ABC abc{};
+                GetCharABCWidthsW(MeasuringDC(), text[j], text[j], &abc);
+                const int left = pen + std::min(static_cast<int>(abc.abcA), 0);
+                const int right =
+                    std::max(pen + static_cast<int>(abc.abcA) + static_cast<int>(abc.abcB), ends[j]) + overhang;
+                glyphs->push_back(
+                    PlacedGlyph{text[j], pen * 64, RECT{left - margin, -margin, right + margin, CellHeight() + margin}});
+            }
+            placed = std::move(glyphs);
         }
-        placed = std::move(glyphs);
     }
     m_pNative->measured.KeepGlyphs(text, placed);
     return placed;
