@@ -1,0 +1,6 @@
+#include "peer_limit.h"
+
+int PeerLimit::ForThisProcess()
+{
+    return kMost;
+}
