@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/display_core.h"
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 #include "os/user_dirs.h"
 #include "sound/bell_sound.h"
 #include "sound/sound_player.h"
@@ -23,7 +23,7 @@ bool ApplyDisplayOptions(CDisplayCore& display, const AppOptions& options)
     }
     display.SetTimeSignals(options.timeSignals, std::move(pBell));
     display.SetPageStateDirectory(StateDirectory(), !options.bNoRestore);
-    display.SetListenRules(options.listenRules);
+    display.SetListenRules(MakeListenRules(options.listenAddress, options.allowed));
     display.SetRemoteView(options.bRemoteView);
     return true;
 }

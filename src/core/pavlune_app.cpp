@@ -4,7 +4,7 @@
 
 #include "core/display_core.h"
 #include "core/display_options.h"
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 #include "os/lang_index.h"
 #include "os/message_box.h"
 #include "text/wide_text.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/gdi_font.h"
 #include "draw/gdi_types.h"
 

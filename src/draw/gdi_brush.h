@@ -1,5 +1,5 @@
 #pragma once
-#include "draw/colour.h"
+#include "colour/colour.h"
 
 // A solid brush of one colour.
 class CBrush {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/drawing_record.h"
 #include "draw/gdi_types.h"
 #include "draw/image32.h"

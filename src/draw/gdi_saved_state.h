@@ -1,5 +1,5 @@
 #pragma once
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/gdi_dc.h"
 
 class CFont;

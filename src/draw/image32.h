@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/gdi_types.h"
 
 // A picture of 32-bit pixels that owns them: 0xAARRGGBB in the machine's byte order,

@@ -3,7 +3,7 @@
 #include <asio/error.hpp>
 #include <asio/write.hpp>
 
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 #include "net/frame_cutter.h"
 #include "msg/frame_limits.h"
 #include "net/idle_limits.h"

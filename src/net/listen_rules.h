@@ -5,6 +5,7 @@
 #include <asio/ip/address.hpp>
 
 #include "net/net_block.h"
+#include "os/ip_address.h"
 
 // Where the server listens and whom it lets in.
 struct ListenRules {
@@ -15,3 +16,12 @@ struct ListenRules {
     // with one log line, and never reaches the processor.
     std::vector<NetBlock> allowed;
 };
+
+// The rules from the plain values the options read (--listen, --allow).
+inline ListenRules MakeListenRules(const std::optional<IpAddress>& address, const std::vector<AddressBlock>& allowed)
+{
+    ListenRules rules;
+    if (address) rules.address = AsioAddress(*address);
+    for (const AddressBlock& block : allowed) rules.allowed.emplace_back(block);
+    return rules;
+}

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "msg/frame_buffer.h"
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 #include "net/log_texts.h"
 #include "os/broken_pipe.h"
 #include "os/message_box.h"

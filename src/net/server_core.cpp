@@ -8,7 +8,7 @@
 
 #include "connection.h"
 #include "port_reuse.h"
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 #include "net/log_texts.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "net/net_block.h"
 #include "os/file_path.h"
 #include "os/user_dirs.h"
 
@@ -105,16 +104,16 @@ const std::vector<OptionSpec>& Options()
          .help = "listen on this address only; :: for every address of both IPv4 and IPv6",
          .defaultText = "every IPv4 address", .expects = "an IPv4 or IPv6 address",
          .apply = [](AppOptions& o, const std::string& v) {
-             o.listenRules.address = ParseAddress(v);
-             return o.listenRules.address.has_value();
+             o.listenAddress = ParseIpAddress(v);
+             return o.listenAddress.has_value();
          }},
         {.name = "allow", .valueName = "NET",
          .help = "take connections only from this address or CIDR block (IPv4 or IPv6), "
                  "closing others at once; may be given again for more",
          .defaultText = "everyone", .expects = "an address or a CIDR block such as 192.168.1.0/24",
          .apply = [](AppOptions& o, const std::string& v) {
-             const std::optional<NetBlock> block = NetBlock::Parse(v);
-             if (block) o.listenRules.allowed.push_back(*block);
+             const std::optional<AddressBlock> block = ParseAddressBlock(v);
+             if (block) o.allowed.push_back(*block);
              return block.has_value();
          },
          .bRepeatable = true, .split = SplitAtCommas},

@@ -2,16 +2,19 @@
 #include <string>
 #include <vector>
 
-#include "display/pages/time_signals.h"
+#include <optional>
+
 #include "msg/standard_port.h"
-#include "net/listen_rules.h"
+#include "os/ip_address.h"
+#include "time_signals/time_signals.h"
 
 // What the command line and the configuration file ask of the program. With neither it
 // behaves exactly as the display always has: the standard port, windowed and maximised,
 // silent. Values are parsed once, here.
 struct AppOptions {
     int nPort = kStandardPort;
-    ListenRules listenRules;  // --listen (none: every IPv4 address) and --allow (none: everyone)
+    std::optional<IpAddress> listenAddress;  // --listen; none: every IPv4 address
+    std::vector<AddressBlock> allowed;       // --allow; none: everyone
     bool bFullScreen = false;
     int nWidth = 0;   // --size: client size instead of maximised; 0 while not given
     int nHeight = 0;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "msg/comm_msg.h"
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/drawing_record.h"
 #include "draw/gdi_types.h"
 

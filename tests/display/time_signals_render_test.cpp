@@ -10,7 +10,7 @@
 #include "display/drawing/info_screen.h"
 #include "display/pages/screen_pages.h"
 #include "display/drawing/signals_summary.h"
-#include "display/pages/time_signals.h"
+#include "time_signals/time_signals.h"
 #include "os/clock.h"
 #include "draw/gdi_dc.h"
 #include "render_support.h"

@@ -3,7 +3,7 @@
 #include <QSize>
 
 #include "display/pages/screen_state.h"
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "os/date_time.h"
 
 class ScreenPageList;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "msg/comm_msg.h"
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/gdi_types.h"
 #include "draw/image32.h"
 

@@ -1,4 +1,4 @@
-#include "draw/colour.h"
+#include "colour/colour.h"
 
 #include <gtest/gtest.h>
 

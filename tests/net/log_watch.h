@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 
 class LogWatch {
 public:

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
+#include <vector>
 
 namespace {
+
+NetBlock Block(const char* text)
+{
+    return NetBlock(ParseAddressBlock(text).value());
+}
+
+asio::ip::address Peer(const char* text)
+{
+    return AsioAddress(ParseIpAddress(text).value());
+}
 
 struct BlockCase {
     const char* block;
@@ -17,9 +26,7 @@ class NetBlockMatch : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(NetBlockMatch, ContainsExactlyTheAddressesOfItsPrefix)
 {
-    const std::optional<NetBlock> block = NetBlock::Parse(GetParam().block);
-    ASSERT_TRUE(block.has_value());
-    EXPECT_EQ(block->Contains(*ParseAddress(GetParam().peer)), GetParam().contains);
+    EXPECT_EQ(Block(GetParam().block).Contains(Peer(GetParam().peer)), GetParam().contains);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,27 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"fe80::/10", "fec0::1", false}, BlockCase{"::/0", "2001:db8::1", true},
                     BlockCase{"::/0", "10.0.0.1", false}));
 
-class NetBlockParse : public testing::TestWithParam<const char*> {};
-
-TEST_P(NetBlockParse, RefusesAnythingButAnAddressAndAPrefixOfItsWidth)
-{
-    EXPECT_FALSE(NetBlock::Parse(GetParam()).has_value()) << GetParam();
-}
-
-INSTANTIATE_TEST_SUITE_P(Bad, NetBlockParse,
-                         testing::Values("", "localhost", "127.0.0.1/33", "::1/129", "10.0.0.0/", "10.0.0.0/-1",
-                                         "10.0.0.0/+8", "10.0.0.0/8x", "10.0.0.0 /8", "10.0.0", "256.0.0.1",
-                                         "fe80::1%lo", "/8", "10.0.0.0/8/8", "127.1", "010.0.0.1",
-                                         "0x7f.0.0.1", "1.2.3.4.5", "127.0.0.1:9977", "[::1]", "[::1]:9977",
-                                         "::ffff:127.1", "::ffff:1.2.3.04"));
-
 TEST(NetBlockAllowList, EmptyListAdmitsEveryone)
 {
-    EXPECT_TRUE(IsAllowed({}, *ParseAddress("198.51.100.7")));
-    const std::vector<NetBlock> two = {*NetBlock::Parse("10.0.0.0/8"), *NetBlock::Parse("::1")};
-    EXPECT_TRUE(IsAllowed(two, *ParseAddress("10.9.9.9")));
-    EXPECT_TRUE(IsAllowed(two, *ParseAddress("::1")));
-    EXPECT_FALSE(IsAllowed(two, *ParseAddress("11.0.0.1")));
+    EXPECT_TRUE(IsAllowed({}, Peer("198.51.100.7")));
+    const std::vector<NetBlock> two = {Block("10.0.0.0/8"), Block("::1")};
+    EXPECT_TRUE(IsAllowed(two, Peer("10.9.9.9")));
+    EXPECT_TRUE(IsAllowed(two, Peer("::1")));
+    EXPECT_FALSE(IsAllowed(two, Peer("11.0.0.1")));
 }
 
 }  // namespace

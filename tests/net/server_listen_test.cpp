@@ -3,7 +3,9 @@
 #include <thread>
 
 #include "msg/msg_ids.h"
+#include "net/listen_rules.h"
 #include "net/log_texts.h"
+#include "os/ip_address.h"
 #include "os/message_box.h"
 #include "answering_proc.h"
 #include "server_fixture.h"
@@ -14,12 +16,9 @@ using namespace std::chrono_literals;
 
 ListenRules Rules(const std::string& address, const std::vector<std::string>& allowed = {})
 {
-    ListenRules rules;
-    if (!address.empty()) rules.address = ParseAddress(address);
-    for (const std::string& text : allowed) {
-        rules.allowed.push_back(*NetBlock::Parse(text));
-    }
-    return rules;
+    std::vector<AddressBlock> blocks;
+    for (const std::string& text : allowed) blocks.push_back(*ParseAddressBlock(text));
+    return MakeListenRules(address.empty() ? std::nullopt : ParseIpAddress(address), blocks);
 }
 
 bool Ipv6LoopbackWorks()

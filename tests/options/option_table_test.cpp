@@ -9,9 +9,9 @@
 #include <optional>
 #include <sstream>
 
-#include "net/net_block.h"
 #include "options/options.h"
 #include "os/file_path.h"
+#include "os/ip_address.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -69,8 +69,8 @@ TEST_P(Options, AreReadAsSpelled)
     const AppOptions& o = parsed.options;
     const AppOptions& e = GetParam().expected;
     EXPECT_EQ(o.nPort, e.nPort);
-    EXPECT_EQ(o.listenRules.address, e.listenRules.address);
-    EXPECT_EQ(o.listenRules.allowed, e.listenRules.allowed);
+    EXPECT_EQ(o.listenAddress, e.listenAddress);
+    EXPECT_EQ(o.allowed, e.allowed);
     EXPECT_EQ(o.bFullScreen, e.bFullScreen);
     EXPECT_EQ(o.nWidth, e.nWidth);
     EXPECT_EQ(o.nHeight, e.nHeight);
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"-platform", "xcb", "-display", ":7", "-reverse"}},
         OptionCase{{"--listen", "::", "--allow=127.0.0.2", "--allow", "fd00::/8"}, nullptr, "",
                    With([](AppOptions& o) {
-                       o.listenRules.address = ParseAddress("::");
-                       o.listenRules.allowed = {*NetBlock::Parse("127.0.0.2"), *NetBlock::Parse("fd00::/8")};
+                       o.listenAddress = ParseIpAddress("::");
+                       o.allowed = {*ParseAddressBlock("127.0.0.2"), *ParseAddressBlock("fd00::/8")};
                    }), {}},
         OptionCase{{"--listen=localhost"}, nullptr, "--listen takes an IPv4 or IPv6 address", {}, {}},
         OptionCase{{"--allow", "10.0.0.0/33"}, nullptr, "--allow takes an address or a CIDR block", {}, {}},
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--port", "5"}, "port=x\n", "", With([](AppOptions& o) { o.nPort = 5; }), {}},
         OptionCase{{}, "allow=10.0.0.0/8,::1\nlisten=127.0.0.1\n", "",
                    With([](AppOptions& o) {
-                       o.listenRules.address = ParseAddress("127.0.0.1");
-                       o.listenRules.allowed = {*NetBlock::Parse("10.0.0.0/8"), *NetBlock::Parse("::1")};
+                       o.listenAddress = ParseIpAddress("127.0.0.1");
+                       o.allowed = {*ParseAddressBlock("10.0.0.0/8"), *ParseAddressBlock("::1")};
                    }), {}},
         OptionCase{{}, "port=70000\n", "--port takes a number from 0 to 65535, not \"70000\" (in ", {}, {}},
         OptionCase{{}, "fullscreen=maybe\n", "--fullscreen takes true or false, not \"maybe\"", {}, {}},

@@ -4,7 +4,7 @@
 
 #include "app/win32/dpi_awareness.h"
 #include "app/win32/main_frame.h"
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 #include "app/win32/main_frame.h"
 #include "core/screen_awake.h"
 #include "app/win32/window_styles.h"

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 
 // The execution state belongs to the thread; nothing is kept.
 struct ScreenAwake::Hold {};

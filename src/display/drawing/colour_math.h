@@ -1,5 +1,5 @@
 #pragma once
-#include "draw/colour.h"
+#include "colour/colour.h"
 
 // Each channel moved from a toward b by p percent, rounding toward zero.
 COLORREF BlendColour(COLORREF a, COLORREF b, int nPercent);

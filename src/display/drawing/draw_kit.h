@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/gdi_dc.h"
 #include "draw/gdi_types.h"
 

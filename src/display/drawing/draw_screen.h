@@ -1,6 +1,6 @@
 #pragma once
 #include "display/pages/screen_state.h"
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "os/date_time.h"
 #include "draw/gdi_dc.h"
 #include "draw/gdi_types.h"

@@ -12,7 +12,7 @@
 #include "display/pages/round_time.h"
 #include "display/pages/screen_page.h"
 #include "display/drawing/text_fit.h"
-#include "display/pages/time_signals.h"
+#include "time_signals/time_signals.h"
 #include "draw/gdi_saved_state.h"
 #include "text/lang_text.h"
 #include "text/wide_text.h"

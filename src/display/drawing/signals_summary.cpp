@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/pages/round_time.h"
-#include "display/pages/time_signals.h"
+#include "time_signals/time_signals.h"
 #include "os/file_path.h"
 #include "text/lang_text.h"
 #include "text/wide_text.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "draw/gdi_brush.h"
 
 // The process-wide brush of one colour, made at first use and kept for the life of the

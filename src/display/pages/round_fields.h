@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/colour.h"
+#include "colour/colour.h"
 
 // A round page's own fields, declared once: message handling fills them, the page holds
 // them, the saved state keeps them and the tests build pages from them. The time left

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/pages/round_fields.h"
-#include "draw/colour.h"
+#include "colour/colour.h"
 #include "os/date_time.h"
 #include "draw/gdi_image.h"
 #include "draw/gdi_types.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "display/pages/info_footer.h"
 #include "display/pages/screen_size.h"
-#include "display/pages/time_signals.h"
+#include "time_signals/time_signals.h"
 
 // What drawing the screen needs to know about the window it draws for.
 struct ScreenState {

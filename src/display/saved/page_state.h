@@ -11,7 +11,7 @@
 #include "display/pages/page_text.h"
 #include "display/pages/round_fields.h"
 #include "display/pages/screen_pages.h"
-#include "draw/colour.h"
+#include "colour/colour.h"
 
 // The page list in the form it is kept on disk, so that a display restarted in the
 // middle of a round comes back with the same pages.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/colour.h"
+#include "colour/colour.h"
 
 // Amber: a warning that reads well on the slate background and is never taken for the
 // overtime red.

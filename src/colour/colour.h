@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "draw/gdi_types.h"
-
 // Colours travel as 0x00BBGGRR, red in the lowest byte, as the scoring program sends them.
-// On Windows that is GDI's own COLORREF with its RGB and Get?Value macros (windows.h, by
-// way of gdi_types.h), so that the names mean the same in a file that includes windows.h
-// as in one that does not.
-#if !defined(_WIN32)
+// On Windows that is GDI's own COLORREF with its RGB and Get?Value macros, so that the
+// names mean the same in a file that includes windows.h as in one that does not.
+#if defined(_WIN32)
+#include "colour/colour_win32.h"
+#else
 using COLORREF = std::uint32_t;
 
 constexpr COLORREF RGB(int r, int g, int b)

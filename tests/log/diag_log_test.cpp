@@ -1,4 +1,4 @@
-#include "net/diag_log.h"
+#include "log/diag_log.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "net/log_texts.h"
 #include "os/clock.h"
 #include "text/wide_text.h"
 
@@ -55,8 +54,8 @@ protected:
 
 TEST_F(DiagLogTest, LineIsPrefixThenMessage)
 {
-    WriteLog(LogText::WithCode(LogText::kBindFailed, 10048));
-    WriteLog(LogText::kListenClosed);
+    WriteLog(u" bind() failed:10048");
+    WriteLog(u"关闭监听端口!");
     const std::vector<std::u16string> lines = DiagLog::Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], u"[2026/12/9 23:46:02 行=1] bind() failed:10048");
@@ -165,9 +164,9 @@ TEST_F(DiagLogTest, ListenerHearsWholeLinesUntilUnsubscribed)
 {
     std::vector<std::u16string> heard;
     const int id = DiagLog::Subscribe([&](const std::u16string& line) { heard.push_back(line); });
-    WriteLog(LogText::kListenClosed);
+    WriteLog(u"关闭监听端口!");
     DiagLog::Unsubscribe(id);
-    WriteLog(LogText::kPortClosed);
+    WriteLog(u"关闭完成端口!");
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], Prefix(1) + u"关闭监听端口!");
     EXPECT_EQ(DiagLog::Lines().size(), 2u) << "the log itself keeps every line";
@@ -198,31 +197,5 @@ TEST_F(DiagLogTest, UnsubscribeWaitsForACallInProgress)
     releaser.join();
     writer.join();
 }
-
-struct CatalogueCase {
-    std::u16string line;
-    std::u16string expected;
-};
-
-class LogTextTest : public testing::TestWithParam<CatalogueCase> {};
-
-TEST_P(LogTextTest, FixedTextThenValue)
-{
-    EXPECT_EQ(GetParam().line, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Catalogue, LogTextTest,
-    testing::Values(CatalogueCase{LogText::WithCode(LogText::kBindFailed, 10048), u" bind() failed:10048"},
-                    CatalogueCase{LogText::WithCode(LogText::kListenFailed, 98), u" listen() failed: 98"},
-                    CatalogueCase{LogText::WithCode(LogText::kCreatePortFailed, -1),
-                                  u"CreateIoCompletionPort() failed: -1"},
-                    CatalogueCase{LogText::Refused("192.0.2.7"), u"拒绝了不在允许范围内的连接,远程地址:192.0.2.7"},
-                    CatalogueCase{LogText::SendError(32), u"WSASend ERROR:32" + std::u16string(99, u'*')},
-                    CatalogueCase{LogText::Listening(9977), u"在端口9977建立了监听服务!"},
-                    CatalogueCase{LogText::Listening(40000), u"在端口40000建立了监听服务!"},
-                    CatalogueCase{LogText::Listening(65535), u"在端口65535建立了监听服务!"},
-                    CatalogueCase{LogText::Accepted(12), u"收到一个连接,在本地地址:12"},
-                    CatalogueCase{LogText::Accepted(5000000000LL), u"收到一个连接,在本地地址:5000000000"}));
 
 }  // namespace
