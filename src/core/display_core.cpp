@@ -31,16 +31,12 @@ CDisplayCore::~CDisplayCore()
     m_pages.ClearPages();
 }
 
-void CDisplayCore::StartServing(SIZE screen)
+void CDisplayCore::StartServing()
 {
     StopServer();
     if (!m_strStateDir.empty() && !m_pPageState) {
-        // Saved pictures are kept no larger than the window, like those that arrive;
-        // before the window has its size, no larger than its screen.
-        auto fitTo = [this, screen] {
-            const SIZE client = ClientSize();
-            return client.cx <= 0 || client.cy <= 0 ? screen : client;
-        };
+        // Saved pictures are kept no larger than the window, like those that arrive.
+        auto fitTo = [this] { return ClientSize(); };
         auto report = [](const std::string& line) { std::cerr << ("pavlune: " + line + "\n") << std::flush; };
         m_pPageState = std::make_unique<PageStateStore>(m_strStateDir, m_pages, m_bRestoreState, fitTo, report);
     }
@@ -61,6 +57,7 @@ void CDisplayCore::StartServing(SIZE screen)
     m_pServer = std::make_unique<CIOCPclass2016BC>();
     m_pServer->SetListenRules(m_listenRules);
     m_pServer->CreateField(m_nPort, this);
+    Refresh();
 }
 
 void CDisplayCore::SetPageStateDirectory(const std::string& strDir, bool bRestore)
@@ -96,6 +93,8 @@ void CDisplayCore::StoreClientSize(SIZE client)
     const auto w = static_cast<std::uint32_t>(std::max<int>(client.cx, 0));
     const auto h = static_cast<std::uint32_t>(std::max<int>(client.cy, 0));
     m_nClientSize.store((static_cast<std::uint64_t>(w) << 32) | h, std::memory_order_relaxed);
+    // The repaint that a new size brings replays a record of that size.
+    Measure();
 }
 
 SIZE CDisplayCore::ClientSize() const
@@ -112,7 +111,7 @@ ScreenSize CDisplayCore::GetScreenSize() const
 
 void CDisplayCore::PaintScreen(CDC& dc, const std::vector<RECT>& parts)
 {
-    m_refresh.Paint(dc, parts, ClientSize(), m_pages, CurrentScreenState());
+    m_refresh.Paint(dc, parts);
 }
 
 void CDisplayCore::SetSnapshotFile(const std::string& strPath)

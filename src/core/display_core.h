@@ -72,12 +72,21 @@ public:
 
     void OnMessage(SOCKET s, CommMsg_base* pMsg) override;
 
-    // The platform's window: makes it, hidden, running the timer, with the server
-    // listening (StartServing); false when it could not be made. Then shows it
-    // maximised, or with the given client size (or EnterFullScreen).
+    // The platform's window: makes it, hidden, running the timer; false when it could not
+    // be made. Then gives it the form it opens in, maximised or with the given client size
+    // (or EnterFullScreen), with that client size stored; then StartServing.
     virtual bool Create() = 0;
     virtual void ShowMaximized() = 0;
     virtual void ShowWithClientSize(int nWidth, int nHeight) = 0;
+    // Once the window has its form: the saved pages come back (pictures fitted to the
+    // client area) and then the server listens, so no message comes before the saved list,
+    // and a size asked the moment the port opens is the size the window shows. A server
+    // that cannot listen has told the user already; the window goes on and keeps showing
+    // the information screen, whose bottom band is measured anew here to say so.
+    void StartServing();
+    // Puts what is invalid on the screen now, where the window system can: the window's
+    // first paint, once the server listens.
+    virtual void UpdateNow() = 0;
 
     // Window thread, from the window system's events.
     // Each IDT_REPAINT tick: runs what other threads asked of the window, measures the
@@ -115,22 +124,15 @@ protected:
     virtual void ShowFullScreen() = 0;
     virtual void ShowRestored() = 0;
     virtual void CloseWindow() = 0;
-    // Puts what is invalid on the screen now, where the window system can.
-    virtual void UpdateNow() = 0;
     virtual void SetCursorShown(bool bShown) = 0;
     virtual void HoldScreenAwake(bool bHold) = 0;
     // The window system's steady clock in milliseconds, which the idle cursor counts by.
     virtual std::uint64_t TickCountMs() const = 0;
 
-    // The saved pages come back (pictures fitted to the client area, or to `screen`
-    // while the window has no size yet) and then the server listens, so no message can
-    // come before the saved list. A server that cannot listen has told the user
-    // already; the window goes on and keeps showing the information screen.
-    void StartServing(SIZE screen);
-
     // Window thread only.
     void StoreClientSize(SIZE client);
-    // Draws the parts of the screen that a repaint asked for, as last measured.
+    // Draws the parts of the screen that a repaint asked for, from the last record; takes
+    // no lock and draws no page afresh.
     void PaintScreen(CDC& dc, const std::vector<RECT>& parts);
     // After a repaint changed the screen.
     void NoteScreenChanged() { m_bSnapshotOwed = m_pSnapshot != nullptr; }
@@ -150,8 +152,10 @@ protected:
     std::atomic<bool> m_bFullScreen{false};
 
 private:
-    // Measures the screen of now and invalidates what changes.
+    // Records the screen of now and invalidates what changes; Refresh only while the
+    // window is shown.
     void Refresh();
+    void Measure();
     // Runs what other threads asked of the window thread (RunOnWindowThread).
     void RunWindowTasks();
     // Each tick: tells the bell which round the screen shows and how far it has run.

@@ -22,7 +22,11 @@ void CDisplayCore::OnRepaintRequest()
 
 void CDisplayCore::Refresh()
 {
-    if (!IsWindowShown()) return;
+    if (IsWindowShown()) Measure();
+}
+
+void CDisplayCore::Measure()
+{
     for (const RECT& rc : m_refresh.Tick(ClientSize(), m_pages, CurrentScreenState(), Clock::Now())) {
         InvalidatePart(rc);
     }
@@ -61,7 +65,6 @@ void CDisplayCore::EnterFullScreen()
     m_bFullScreen = true;
     ShowFullScreen();
     FollowFullScreenMode();
-    UpdateNow();
 }
 
 void CDisplayCore::FollowFullScreenMode()

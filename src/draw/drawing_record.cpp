@@ -40,6 +40,7 @@ bool AddChangedGlyphs(const DrawnOp& before, const DrawnOp& after, const RECT& c
     DrawnOp same = before;
     same.text = after.text;
     same.bounds = after.bounds;
+    same.glyphs = after.glyphs;
     if (!(same == after)) return false;
     for (std::size_t j = 0; j < was->size(); ++j) {
         const PlacedGlyph& g = (*was)[j];

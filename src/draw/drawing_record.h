@@ -1,24 +1,57 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "colour/colour.h"
 #include "draw/gdi_font.h"
+#include "draw/gdi_image.h"
 #include "draw/gdi_types.h"
+#include "draw/image32.h"
 
-// A text line's glyphs as its font lays them out, where a recording context keeps them.
-// They follow from the line and its font, which an operation's comparison already holds,
-// so they take no part in it.
+// A text line's glyphs as its font lays them out; none where the layout cannot promise
+// them (the line is then one piece).
 struct LaidOutGlyphs {
     PlacedGlyphs glyphs;
-    friend bool operator==(const LaidOutGlyphs&, const LaidOutGlyphs&) { return true; }
+    friend bool operator==(const LaidOutGlyphs& a, const LaidOutGlyphs& b)
+    {
+        if (a.glyphs == b.glyphs) return true;
+        return a.glyphs && b.glyphs && *a.glyphs == *b.glyphs;
+    }
 };
 
-// One drawing operation as a context made it: what it draws, in full, and every pixel
-// it may touch. Two equal operations put the same pixels on the same place, given the
-// same pixels below them.
+// The font a line was drawn in, held so that the line can be drawn again. Equal keys
+// draw equal glyphs, so two are the same font when their keys are.
+struct DrawnFont {
+    std::shared_ptr<const CFont> pFont;
+    FontKey key;
+    friend bool operator==(const DrawnFont& a, const DrawnFont& b) { return a.key == b.key; }
+};
+
+// A picture drawn, held so that it can be drawn again; its serial tells its pixels apart.
+struct DrawnPicture {
+    CImage picture;
+    friend bool operator==(const DrawnPicture& a, const DrawnPicture& b)
+    {
+        return a.picture.Serial() == b.picture.Serial();
+    }
+};
+
+// The pixels of a keyed copy, held so that it can be drawn again.
+struct KeyedPixels {
+    std::shared_ptr<const Image32> pPixels;
+    friend bool operator==(const KeyedPixels& a, const KeyedPixels& b)
+    {
+        if (a.pPixels == b.pPixels) return true;
+        return a.pPixels && b.pPixels && *a.pPixels == *b.pPixels;
+    }
+};
+
+// One drawing operation as a context made it: what it draws, in full, with what it
+// needs to be drawn again, and every pixel it may touch. Two equal operations put the
+// same pixels on the same place, given the same pixels below them.
 struct DrawnOp {
     enum class Kind : std::uint8_t { Fill, Blend, Region, Text, Picture, Keyed };
 
@@ -34,18 +67,20 @@ struct DrawnOp {
     int nFrameWidth = 0;       // a region's frame band; none for a filled region
     int nFrameHeight = 0;
     std::u16string text;       // one line of text
-    FontKey font;
+    DrawnFont font;
     RECT clip{};               // the rectangle the text was clipped to; empty when unclipped
     int nBkMode = 0;
     COLORREF clrBk = 0;        // the text cell's fill in OPAQUE mode
-    std::uint64_t nPicture = 0;  // the picture's serial
+    DrawnPicture picture;
     int nStretchMode = 0;
-    LaidOutGlyphs glyphs;      // a recorded text line's glyphs
+    LaidOutGlyphs glyphs;      // a text line's glyphs
+    KeyedPixels keyed;
 
     friend bool operator==(const DrawnOp&, const DrawnOp&) = default;
 };
 
-// The operations of one drawing, in order. Keeps the first kMaxOps, far more than any
+// The operations of one drawing, in order: a display list, which CDC::Replay draws
+// again, clipped, as often as a repaint asks. Keeps the first kMaxOps, far more than any
 // screen draws, and says when it had to stop.
 class DrawingRecord {
 public:

@@ -13,21 +13,30 @@
 namespace {
 
 // The font a fresh context has, like the stock font of a memory bitmap's context.
-std::unique_ptr<CFont>& StockFontSlot()
+std::shared_ptr<CFont>& StockFontSlot()
 {
-    static std::unique_ptr<CFont> font;
+    static std::shared_ptr<CFont> font;
     return font;
 }
 
 CFont* StockFont()
 {
-    std::unique_ptr<CFont>& font = StockFontSlot();
+    std::shared_ptr<CFont>& font = StockFontSlot();
     if (!font) {
-        font = std::make_unique<CFont>();
+        font = std::make_shared<CFont>();
         font->CreateFont(16, FW_NORMAL, false, false, u"DejaVu Sans");
         AtDrawingExit([] { StockFontSlot().reset(); });
     }
     return font.get();
+}
+
+// The font, shared with the record that draws with it, so that a record outlives the cache
+// that evicts it. A font nobody shares (one of a test's own) is lent: it must outlive the
+// record's repaints.
+std::shared_ptr<const CFont> HeldFont(const CFont& font)
+{
+    if (std::shared_ptr<const CFont> shared = font.weak_from_this().lock()) return shared;
+    return std::shared_ptr<const CFont>(std::shared_ptr<const CFont>(), &font);
 }
 
 // Splits text at CR LF, CR or LF.
@@ -208,12 +217,15 @@ void CDC::DrawTextLine(const std::u16string& line, const RECT& cell, const RECT&
     DrawnOp op = Op(DrawnOp::Kind::Text, cell, bounds);
     op.clr = m_clrText;
     op.text = line;
-    op.font = m_pFont->Key();
+    op.font.key = m_pFont->Key();
     op.clip = bClip ? rc : RECT{};
     op.nBkMode = m_nBkMode;
     op.clrBk = m_nBkMode == OPAQUE ? m_clrBk : 0;
-    // Only a record compares drawings, and only it needs to know the glyphs.
-    if (m_pRecord != nullptr) op.glyphs.glyphs = m_pFont->Glyphs(line);
+    // Only a record draws again and compares drawings: only it needs the font and glyphs.
+    if (m_pRecord != nullptr) {
+        op.font.pFont = HeldFont(*m_pFont);
+        op.glyphs.glyphs = m_pFont->Glyphs(line);
+    }
     if (!Note(std::move(op))) return;
     if (m_nBkMode == OPAQUE) {
         const RECT fill = bClip ? RectIntersection(cell, rc) : cell;
@@ -225,7 +237,7 @@ void CDC::DrawTextLine(const std::u16string& line, const RECT& cell, const RECT&
 void CDC::DrawPicture(const CImage& picture, const RECT& dest)
 {
     DrawnOp op = Op(DrawnOp::Kind::Picture, dest, picture.IsNull() ? RECT{} : dest);
-    op.nPicture = picture.Serial();
+    if (m_pRecord != nullptr) op.picture.picture = picture;
     op.nStretchMode = m_nStretchMode;
     if (Note(std::move(op))) OnPicture(picture, dest);
 }
@@ -235,5 +247,6 @@ void CDC::TransparentBlt(const Image32& picture, POINT at, COLORREF clrKey)
     const RECT area = RectOffset(picture.Rect(), at.x, at.y);
     DrawnOp op = Op(DrawnOp::Kind::Keyed, area, area);
     op.clr = clrKey;
+    if (m_pRecord != nullptr) op.keyed.pPixels = std::make_shared<const Image32>(picture);
     if (Note(std::move(op))) OnTransparentBlt(picture, at, clrKey);
 }

@@ -23,6 +23,7 @@ struct PlacedGlyph {
     std::uint32_t nGlyph = 0;
     int x64 = 0;
     RECT ink{};
+    friend bool operator==(const PlacedGlyph&, const PlacedGlyph&) = default;
 };
 using PlacedGlyphs = std::shared_ptr<const std::vector<PlacedGlyph>>;
 
@@ -31,7 +32,9 @@ using PlacedGlyphs = std::shared_ptr<const std::vector<PlacedGlyph>>;
 // scoring program's platform are looked up through one substitution table, and a face
 // that the machine lacks falls back to a sans-serif face with Chinese glyphs.
 // The platform's drawing layer implements the members that measure and make glyphs.
-class CFont {
+// A font shared through a std::shared_ptr lives on in the drawing records that used it,
+// which draw its lines again at the next repaint.
+class CFont : public std::enable_shared_from_this<CFont> {
 public:
     // Far beyond any screen; keeps a hostile height from asking the rasteriser for absurd glyphs.
     static constexpr int kMaxCellHeight = 16384;

@@ -13,13 +13,13 @@ std::vector<RECT> RefreshedScreen::Tick(ScreenPageList& pages, const ScreenState
     return m_refresh.Tick(Client(), pages, state, Clock::Now());
 }
 
-void RefreshedScreen::Paint(const std::vector<RECT>& parts, ScreenPageList& pages, const ScreenState& state)
+void RefreshedScreen::Paint(const std::vector<RECT>& parts)
 {
     const std::unique_ptr<CDC> dc = CreateImageDC(m_image);
-    m_refresh.Paint(*dc, parts, Client(), pages, state);
+    m_refresh.Paint(*dc, parts);
 }
 
-void RefreshedScreen::PaintWhole(ScreenPageList& pages, const ScreenState& state)
+void RefreshedScreen::PaintWhole()
 {
-    Paint({m_image.Rect()}, pages, state);
+    Paint({m_image.Rect()});
 }

@@ -15,8 +15,9 @@ public:
     RefreshedScreen(SIZE client, COLORREF clrShown);
 
     std::vector<RECT> Tick(ScreenPageList& pages, const ScreenState& state);
-    void Paint(const std::vector<RECT>& parts, ScreenPageList& pages, const ScreenState& state);
-    void PaintWhole(ScreenPageList& pages, const ScreenState& state);
+    // Replays the last tick's record, as the window's paint does.
+    void Paint(const std::vector<RECT>& parts);
+    void PaintWhole();
 
     const Image32& Image() const { return m_image; }
 

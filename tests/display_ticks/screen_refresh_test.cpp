@@ -151,13 +151,13 @@ TEST_P(ScreenRefreshTest, EachTickShowsWhatAWholeCompositionShows)
                 if (const RECT rc = RectIntersection(part, top); !IsRectEmpty(rc)) upper.push_back(rc);
                 if (const RECT rc = RectIntersection(part, bottom); !IsRectEmpty(rc)) lower.push_back(rc);
             }
-            screen.Paint(upper, m_pages, state);
-            screen.Paint(lower, m_pages, state);
+            screen.Paint(upper);
+            screen.Paint(lower);
         } else {
-            screen.Paint(parts, m_pages, state);
+            screen.Paint(parts);
         }
         whole.Tick(m_pages, state);
-        whole.PaintWhole(m_pages, state);
+        whole.PaintWhole();
         if (DifferingPixels(screen.Image(), whole.Image()) != 0) {
             Keep(whole.Image(), std::string(c.name) + "-whole");
             Keep(screen.Image(), std::string(c.name) + "-partial");
@@ -172,7 +172,7 @@ TEST_P(ScreenRefreshTest, EachTickShowsWhatAWholeCompositionShows)
         }
         ASSERT_TRUE(shown == screen.Image()) << c.name << ": tick " << i << " changed pixels outside its parts";
         if (i % 4 == 3) {
-            screen.PaintWhole(m_pages, state);
+            screen.PaintWhole();
             ASSERT_EQ(DifferingPixels(screen.Image(), whole.Image()), 0) << c.name << ": the whole screen at tick " << i;
         }
     }
@@ -306,7 +306,7 @@ protected:
     const Image32& Show(const std::string& name)
     {
         const ScreenState state{false, {m_screen.Image().Width(), m_screen.Image().Height()}, {}};
-        m_screen.Paint(m_screen.Tick(m_pages, state), m_pages, state);
+        m_screen.Paint(m_screen.Tick(m_pages, state));
         Keep(m_screen.Image(), name);
         return m_screen.Image();
     }

@@ -33,7 +33,7 @@ DrawnOp ClockLine(const std::u16string& text, std::vector<PlacedGlyph> glyphs, C
     op.bounds = RECT{490, 290, 970, 510};
     op.clr = clr;
     op.text = text;
-    op.font = FontKey{200, FW_HEAVY, false, false, u"DejaVu Sans"};
+    op.font.key = FontKey{200, FW_HEAVY, false, false, u"DejaVu Sans"};
     op.glyphs.glyphs = std::make_shared<const std::vector<PlacedGlyph>>(std::move(glyphs));
     return op;
 }

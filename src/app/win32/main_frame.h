@@ -33,11 +33,12 @@ public:
     // Without it, the primary one.
     void SetTargetMonitor(HMONITOR hMonitor) { m_hTargetMonitor = hMonitor; }
 
-    // Makes the window (hidden) and runs OnCreate: the server listens and the timer runs
-    // before the window is first shown. False when the window could not be made.
+    // Makes the window (hidden) and runs OnCreate: the timer runs before the window is
+    // first shown. False when the window could not be made.
     bool Create() override;
     void ShowMaximized() override;
     void ShowWithClientSize(int nWidth, int nHeight) override;
+    void UpdateNow() override { UpdateWindow(m_hWnd); }
 
     HWND GetSafeHwnd() const { return m_hWnd; }
 
@@ -45,13 +46,16 @@ protected:
     void RequestRepaint() override;
     void ShownPicture(Image32& picture) const override;
     bool IsWindowShown() const override { return IsWindowVisible(m_hWnd) != FALSE; }
-    void InvalidatePart(const RECT& part) override { InvalidateRect(m_hWnd, &part, FALSE); }
+    // Before the window exists there is nothing to invalidate: a null window would be every window.
+    void InvalidatePart(const RECT& part) override
+    {
+        if (m_hWnd != nullptr) InvalidateRect(m_hWnd, &part, FALSE);
+    }
     // The window keeps its picture between repaints.
     bool KeepsPictureBetweenRepaints() const override { return true; }
     void ShowFullScreen() override;
     void ShowRestored() override;
     void CloseWindow() override { SendMessageW(m_hWnd, WM_CLOSE, 0, 0); }
-    void UpdateNow() override { UpdateWindow(m_hWnd); }
     void SetCursorShown(bool bShown) override;
     void HoldScreenAwake(bool bHold) override;
     std::uint64_t TickCountMs() const override { return GetTickCount64(); }

@@ -53,7 +53,7 @@ CFont* FontCache::GetFont(const FontDesc& desc)
         return hit->font.get();
     }
 
-    Entry entry{desc, std::make_unique<CFont>(), now};
+    Entry entry{desc, std::make_shared<CFont>(), now};
     entry.font->CreateFont(desc.m_nHeight, desc.m_bBold != 0 ? FW_HEAVY : FW_NORMAL, desc.m_bItalic,
                            desc.m_bUnderline, desc.m_strFace);
     m_entries.push_back(std::move(entry));

@@ -16,12 +16,13 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The font for the description, owned by the cache: select it and select the previous
+    // The font for the description, shared by the cache: select it and select the previous
     // font back, never delete it. It stays valid until FreeEvicted is called, even when a
-    // later GetFont evicts it, so a repaint never finds a font it selected gone.
+    // later GetFont evicts it, so a drawing never finds a font it selected gone; a drawing
+    // record that drew with it holds it for as long as it is replayed.
     CFont* GetFont(const FontDesc& desc);
-    // Frees the fonts evicted since the last call; for the end of a repaint, once no
-    // context holds any of them.
+    // Lets go of the fonts evicted since the last call; for the end of a drawing, once no
+    // context has any of them selected.
     void FreeEvicted() { m_evicted.clear(); }
 
     int Count() const { return static_cast<int>(m_entries.size()); }
@@ -32,12 +33,12 @@ public:
 private:
     struct Entry {
         FontDesc desc;
-        std::unique_ptr<CFont> font;
+        std::shared_ptr<CFont> font;
         DateTime tLastUsed;
     };
 
     void EvictLeastRecentlyUsed();
 
     std::list<Entry> m_entries;
-    std::vector<std::unique_ptr<CFont>> m_evicted;
+    std::vector<std::shared_ptr<CFont>> m_evicted;
 };

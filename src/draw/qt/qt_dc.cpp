@@ -6,6 +6,7 @@
 #include "draw/gdi_font.h"
 #include "draw/gdi_image.h"
 #include "draw/gdi_region.h"
+#include "draw/stretched_picture.h"
 #include "draw/qt/large_text.h"
 #include "draw/qt/qt_font.h"
 #include "draw/qt/qt_stretched.h"
@@ -116,7 +117,9 @@ void QtDC::OnPicture(const CImage& picture, const RECT& dest)
     if (size == QSize(picture.GetWidth(), picture.GetHeight())) {
         m_painter.drawImage(dest.left, dest.top, SharedQImage(picture.Pixels()));
     } else {
-        DrawStretched(m_painter, picture, dest, GetStretchBltMode() == HALFTONE);
+        const std::shared_ptr<const Image32> stretched =
+            StretchedPicture(picture, SIZE{size.width(), size.height()}, GetStretchBltMode() == HALFTONE, StretchOnQt);
+        if (stretched) m_painter.drawImage(dest.left, dest.top, SharedQImage(*stretched));
     }
     m_painter.setCompositionMode(mode);
 }

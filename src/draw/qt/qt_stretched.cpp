@@ -1,55 +1,48 @@
 #include "qt_stretched.h"
 
+#include <QImage>
+
 #include <cstdint>
-#include <mutex>
+#include <cstring>
 #include <vector>
 
 #include "draw/qt/qt_dc.h"
 
 namespace {
 
-// The latest stretched picture. Shared by every context, so guarded, though only the
-// window thread draws in the running program.
-struct StretchedPicture {
-    std::uint64_t serial = 0;
-    QSize size;
-    bool smooth = false;
-    QImage image;
-};
-std::mutex g_mtxStretched;
-StretchedPicture g_stretched;
-
-// Plain stretching takes, for each pixel, the source pixel its position falls on, with
-// no smoothing: the result of a stretch without halftoning.
-QImage NearestStretched(const QImage& src, QSize size)
+void NearestStretched(const Image32& source, Image32& out)
 {
-    QImage out(size, src.format());
-    if (out.isNull()) return out;
-    std::vector<int> columns(static_cast<std::size_t>(size.width()));
-    for (int x = 0; x < size.width(); ++x) {
-        columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<qint64>(x) * src.width() / size.width());
+    std::vector<int> columns(static_cast<std::size_t>(out.Width()));
+    for (int x = 0; x < out.Width(); ++x) {
+        columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<qint64>(x) * source.Width() / out.Width());
     }
-    for (int y = 0; y < size.height(); ++y) {
-        const int sy = static_cast<int>(static_cast<qint64>(y) * src.height() / size.height());
-        const auto* from = reinterpret_cast<const std::uint32_t*>(src.constScanLine(sy));
-        auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) to[x] = from[columns[static_cast<std::size_t>(x)]];
+    for (int y = 0; y < out.Height(); ++y) {
+        const std::uint32_t* from = source.Line(static_cast<int>(static_cast<qint64>(y) * source.Height() / out.Height()));
+        std::uint32_t* to = out.Line(y);
+        for (int x = 0; x < out.Width(); ++x) to[x] = from[columns[static_cast<std::size_t>(x)]];
     }
-    return out;
+}
+
+void SmoothStretched(const Image32& source, Image32& out)
+{
+    const QImage view = SharedQImage(source);
+    const QImage scaled = view.scaled(out.Width(), out.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(view.format());
+    for (int y = 0; y < out.Height(); ++y) {
+        std::memcpy(out.Line(y), scaled.constScanLine(y), static_cast<std::size_t>(out.Width()) * 4);
+    }
 }
 
 }  // namespace
 
-void DrawStretched(QPainter& painter, const CImage& picture, const RECT& dest, bool bSmooth)
+Image32 StretchOnQt(const Image32& source, SIZE size, bool bSmooth)
 {
-    const QSize size(dest.right - dest.left, dest.bottom - dest.top);
-    const std::lock_guard<std::mutex> lock(g_mtxStretched);
-    if (g_stretched.serial != picture.Serial() || g_stretched.size != size || g_stretched.smooth != bSmooth) {
-        const QImage source = SharedQImage(picture.Pixels());
-        g_stretched = StretchedPicture{
-            picture.Serial(), size, bSmooth,
-            bSmooth ? source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    : NearestStretched(source, size)};
+    Image32 out(size.cx, size.cy, source.HasAlpha());
+    if (out.IsNull() || source.IsNull()) return Image32();
+    if (bSmooth) {
+        SmoothStretched(source, out);
+    } else {
+        NearestStretched(source, out);
     }
-    painter.drawImage(dest.left, dest.top, g_stretched.image);
+    return out;
 }

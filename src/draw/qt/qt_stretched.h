@@ -1,10 +1,7 @@
 #pragma once
-#include <QPainter>
-
-#include "draw/gdi_image.h"
 #include "draw/gdi_types.h"
+#include "draw/image32.h"
 
-// Draws the picture stretched onto the rectangle, smoothed or not. The stretched picture
-// of the latest size is kept, process-wide for one picture at a time, so a steady screen
-// scales once.
-void DrawStretched(QPainter& painter, const CImage& picture, const RECT& dest, bool bSmooth);
+// The whole picture stretched to the size with Qt: smoothed, or each pixel taken from the
+// source pixel it falls on, as a stretch without halftoning does. For StretchedPicture.
+Image32 StretchOnQt(const Image32& source, SIZE size, bool bSmooth);

@@ -1,21 +1,11 @@
 #include "win32_halftoned.h"
 
-#include <cstdint>
-#include <mutex>
+#include <memory>
 
+#include "draw/stretched_picture.h"
 #include "draw/win32/dib_section.h"
 
 namespace {
-
-struct HalftonedPicture {
-    std::uint64_t serial = 0;
-    SIZE size{};
-    Image32 pixels;
-};
-// Shared by every context, so guarded, though only the window thread draws in the
-// running program.
-std::mutex g_mtxHalftoned;
-HalftonedPicture g_halftoned;
 
 // HALFTONE reads the brush origin, which it asks to be set after the mode.
 void Halftone(HDC hdc, const Image32& source, const RECT& dest)
@@ -27,7 +17,7 @@ void Halftone(HDC hdc, const Image32& source, const RECT& dest)
                   source.Bits(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-Image32 HalftonedWhole(const Image32& source, SIZE size)
+Image32 HalftonedWhole(const Image32& source, SIZE size, bool)
 {
     const DibSection whole(size.cx, size.cy);
     if (whole.Bits() == nullptr) return Image32();
@@ -41,20 +31,14 @@ void DrawHalftoned(HDC hdc, const CImage& picture, const RECT& dest)
 {
     const ScopedSaveDC saved(hdc);
     const SIZE size{RectWidth(dest), RectHeight(dest)};
-    const std::lock_guard<std::mutex> lock(g_mtxHalftoned);
-    if (g_halftoned.serial != picture.Serial() || g_halftoned.size.cx != size.cx || g_halftoned.size.cy != size.cy) {
-        // The old one goes first: never two screens' worth held at once.
-        g_halftoned = HalftonedPicture{};
-        g_halftoned = HalftonedPicture{picture.Serial(), size, HalftonedWhole(picture.Pixels(), size)};
-    }
-    const Image32& whole = g_halftoned.pixels;
-    if (whole.IsNull()) {
+    const std::shared_ptr<const Image32> whole = StretchedPicture(picture, size, true, HalftonedWhole);
+    if (!whole) {
         // Too large to keep: halftoned in place, at the cost of a clipped part's own shading.
         Halftone(hdc, picture.Pixels(), dest);
         return;
     }
     ::SetStretchBltMode(hdc, COLORONCOLOR);
-    const BITMAPINFO info = TopDownInfo(whole.Width(), whole.Height());
-    StretchDIBits(hdc, dest.left, dest.top, size.cx, size.cy, 0, 0, size.cx, size.cy, whole.Bits(), &info,
+    const BITMAPINFO info = TopDownInfo(whole->Width(), whole->Height());
+    StretchDIBits(hdc, dest.left, dest.top, size.cx, size.cy, 0, 0, size.cx, size.cy, whole->Bits(), &info,
                   DIB_RGB_COLORS, SRCCOPY);
 }

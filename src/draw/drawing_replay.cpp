@@ -1,0 +1,90 @@
+#include <utility>
+
+#include "draw/drawing_record.h"
+#include "draw/gdi_dc.h"
+#include "draw/gdi_font.h"
+#include "draw/gdi_region.h"
+
+namespace {
+
+// The text state a replay borrows, given back when it ends.
+class BorrowedTextState {
+public:
+    BorrowedTextState(CFont*& pFont, COLORREF& clrText, int& nStretchMode)
+        : m_pFont(pFont), m_clrText(clrText), m_nStretchMode(nStretchMode),
+          m_saved{pFont, clrText, nStretchMode}
+    {
+    }
+    ~BorrowedTextState()
+    {
+        m_pFont = m_saved.pFont;
+        m_clrText = m_saved.clrText;
+        m_nStretchMode = m_saved.nStretchMode;
+    }
+    BorrowedTextState(const BorrowedTextState&) = delete;
+    BorrowedTextState& operator=(const BorrowedTextState&) = delete;
+
+private:
+    struct Saved {
+        CFont* pFont;
+        COLORREF clrText;
+        int nStretchMode;
+    };
+    CFont*& m_pFont;
+    COLORREF& m_clrText;
+    int& m_nStretchMode;
+    Saved m_saved;
+};
+
+CRgn RegionOf(const DrawnOp& op)
+{
+    CRgn rgn;
+    rgn.CreateRoundRectRgn(op.area.left, op.area.top, op.area.right, op.area.bottom, op.nCornerWidth,
+                           op.nCornerHeight);
+    return rgn;
+}
+
+}  // namespace
+
+void CDC::Replay(const DrawingRecord& record, const RECT& part)
+{
+    const BorrowedTextState borrowed(m_pFont, m_clrText, m_nStretchMode);
+    // The calls are those a fresh drawing clipped to the part makes: each operation that
+    // reaches the part, with the arguments and state it was recorded with.
+    SetClipRects({part});
+    for (const DrawnOp& op : record.Ops()) {
+        if (IsRectEmpty(RectIntersection(op.bounds, part))) continue;
+        switch (op.kind) {
+        case DrawnOp::Kind::Fill:
+            OnFill(op.area, op.clr);
+            break;
+        case DrawnOp::Kind::Blend:
+            OnBlend(op.area, op.nArgb);
+            break;
+        case DrawnOp::Kind::Region:
+            OnRegion(RegionOf(op), op.clr, op.nFrameWidth, op.nFrameHeight);
+            break;
+        case DrawnOp::Kind::Text: {
+            if (!op.font.pFont) break;
+            const bool bClip = !IsRectEmpty(op.clip);
+            if (op.nBkMode == OPAQUE) {
+                const RECT fill = bClip ? RectIntersection(op.area, op.clip) : op.area;
+                if (!IsRectEmpty(fill)) OnFill(fill, op.clrBk);
+            }
+            // Drawing reads the font, never changes it.
+            m_pFont = const_cast<CFont*>(op.font.pFont.get());
+            m_clrText = op.clr;
+            OnTextLine(op.text, op.area, bClip ? &op.clip : nullptr);
+            break;
+        }
+        case DrawnOp::Kind::Picture:
+            m_nStretchMode = op.nStretchMode;
+            OnPicture(op.picture.picture, op.area);
+            break;
+        case DrawnOp::Kind::Keyed:
+            if (op.keyed.pPixels) OnTransparentBlt(*op.keyed.pPixels, POINT{op.area.left, op.area.top}, op.clr);
+            break;
+        }
+    }
+    ClearClip();
+}
