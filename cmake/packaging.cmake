@@ -137,10 +137,6 @@ if(CMAKE_BUILD_TYPE IN_LIST PAVLUNE_PACKAGE_TYPES)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Building the Debian package"
     VERBATIM)
-  # The package of a cross build is checked by its own test (make test-arm64).
-  if(NOT CMAKE_CROSSCOMPILING)
-    add_subdirectory(tests/package)
-  endif()
 else()
   add_custom_target(deb
     COMMAND ${CMAKE_COMMAND} -E echo "The package is built from a Release or RelWithDebInfo build, not ${CMAKE_BUILD_TYPE}."

@@ -34,8 +34,10 @@ target_include_directories(pavlune_jsoncpp SYSTEM PUBLIC ${PAVLUNE_JSONCPP_SOURC
 target_compile_options(pavlune_jsoncpp PRIVATE -w)
 add_library(Pavlune::jsoncpp ALIAS pavlune_jsoncpp)
 
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/deps/googletest EXCLUDE_FROM_ALL SYSTEM)
+if(PAVLUNE_WITH_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/deps/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
 
 # cpp-httplib for the desk: Debian's own source of the version the Linux build links, whose
 # httplib.h holds the whole library (Debian's binary package splits it into a shared
