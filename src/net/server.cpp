@@ -7,6 +7,7 @@
 #include "net/log_texts.h"
 #include "os/broken_pipe.h"
 #include "os/message_box.h"
+#include "os/peer_limit.h"
 #include "server_core.h"
 
 namespace {
@@ -28,7 +29,8 @@ int CIOCPclass2016BC::CreateField(int port, CProcBase_tq* proc)
     IgnoreBrokenPipe();
     m_pProc = proc;
     const asio::ip::address address = m_rules.address.value_or(asio::ip::address_v4::any());
-    auto core = std::make_unique<ServerCore>(m_queue, proc, m_rules.allowed);
+    auto core = std::make_unique<ServerCore>(m_queue, proc, m_rules.allowed,
+                                             m_nConnectionLimit.value_or(PeerLimit::ForThisProcess()));
     const int listening = core->Listen(address, port);
     if (listening == 0) {
         ShowMessageBox(kCannotListen);

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,9 @@ public:
 
     // Before CreateField.
     void SetListenRules(ListenRules rules) { m_rules = std::move(rules); }
+    // Before CreateField: the most connections held at once. Without it, CreateField
+    // leaves the process the descriptors it needs for itself (os/peer_limit.h).
+    void SetConnectionLimit(int limit) { m_nConnectionLimit = limit; }
     // Starts listening. Port 0 takes any free port.
     int CreateField(int port, CProcBase_tq* proc);
     int ListeningPort() const { return m_nListeningPort.load(); }
@@ -82,6 +86,7 @@ private:
     void ProcThread();
 
     ListenRules m_rules;
+    std::optional<int> m_nConnectionLimit;
     CProcBase_tq* m_pProc = nullptr;
     ReceiveQueue m_queue;
     std::unique_ptr<ServerCore> m_pCore;

@@ -1,5 +1,6 @@
 #include "server_core.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <asio/error.hpp>
@@ -28,8 +29,11 @@ bool IsOutOfSockets(const asio::error_code& ec)
 
 }  // namespace
 
-ServerCore::ServerCore(ReceiveQueue& queue, CProcBase_tq* proc, std::vector<NetBlock> allowed)
-    : m_queue(queue), m_pProc(proc), m_allowed(std::move(allowed))
+ServerCore::ServerCore(ReceiveQueue& queue, CProcBase_tq* proc, std::vector<NetBlock> allowed, int connectionLimit)
+    : m_queue(queue),
+      m_pProc(proc),
+      m_allowed(std::move(allowed)),
+      m_nConnectionLimit(static_cast<std::size_t>(std::max(connectionLimit, 1)))
 {
 }
 
@@ -76,7 +80,19 @@ void ServerCore::Run()
 
 void ServerCore::Accept()
 {
+    if (m_bStopping || m_bAcceptStanding || m_bAcceptPaused) {
+        return;
+    }
+    if (m_conns.size() >= m_nConnectionLimit) {
+        if (!m_bFull) {
+            m_bFull = true;
+            WriteLog(LogText::ConnectionsFull(static_cast<int>(m_nConnectionLimit)));
+        }
+        return;
+    }
+    m_bAcceptStanding = true;
     m_acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+        m_bAcceptStanding = false;
         OnAccept(ec, std::move(socket));
     });
 }
@@ -92,9 +108,11 @@ void ServerCore::OnAccept(const asio::error_code& ec, asio::ip::tcp::socket sock
             WriteLog(IsOutOfSockets(ec) ? std::u16string(LogText::kAcceptSocketFailed)
                                         : LogText::WithCode(LogText::kAcceptFailed, ec.value()));
         }
+        m_bAcceptPaused = true;
         m_acceptBackoff.expires_after(kAcceptBackoff);
         m_acceptBackoff.async_wait([this](const asio::error_code& waitError) {
-            if (!waitError && !m_bStopping) {
+            m_bAcceptPaused = false;
+            if (!waitError) {
                 Accept();
             }
         });
@@ -149,6 +167,10 @@ void ServerCore::ConnectionEnded(SOCKET s)
     if (m_pProc != nullptr) {
         m_pProc->OnSocketClosed(s);
     }
+    if (m_conns.size() <= m_nConnectionLimit / 2) {
+        m_bFull = false;
+    }
+    Accept();
 }
 
 // Closing the listening socket and every connection makes their pending handlers run

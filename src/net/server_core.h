@@ -23,9 +23,14 @@ class Connection;
 // The I/O side of the server: the io_context that the I/O thread runs, the listening
 // socket with its one standing accept, and the set of admitted connections. Apart from
 // the Post* calls, which any thread may make, everything here belongs to the I/O thread.
+//
+// At most `connectionLimit` connections are held. While that many are, no accept stands:
+// newcomers wait in the system's listen queue, and the first connection to end lets the
+// next one in. An accept that fails (out of descriptors, say) is tried again after a
+// pause, never at once.
 class ServerCore {
 public:
-    ServerCore(ReceiveQueue& queue, CProcBase_tq* proc, std::vector<NetBlock> allowed);
+    ServerCore(ReceiveQueue& queue, CProcBase_tq* proc, std::vector<NetBlock> allowed, int connectionLimit);
     ~ServerCore();
     ServerCore(const ServerCore&) = delete;
     ServerCore& operator=(const ServerCore&) = delete;
@@ -53,6 +58,7 @@ public:
     void NoteRejectedFrames(int n) { m_nFramesRejected += static_cast<std::uint64_t>(n); }
 
 private:
+    // Starts the standing accept unless one stands, a pause runs or the set is full.
     void Accept();
     void OnAccept(const asio::error_code& ec, asio::ip::tcp::socket socket);
     void Admit(asio::ip::tcp::socket socket);
@@ -65,6 +71,7 @@ private:
     ReceiveQueue& m_queue;
     CProcBase_tq* const m_pProc;
     const std::vector<NetBlock> m_allowed;
+    const std::size_t m_nConnectionLimit;
 
     std::unordered_map<SOCKET, std::shared_ptr<Connection>> m_conns;
     std::atomic<int> m_nConnections{0};
@@ -72,7 +79,12 @@ private:
     std::atomic<std::uint64_t> m_nPeersRefused{0};
     // Bytes in all the connections' streams.
     std::size_t m_nStreamBytes = 0;
+    bool m_bAcceptStanding = false;
+    bool m_bAcceptPaused = false;
     // Accepts are failing; logged once when it began, over at the next success.
     bool m_bAcceptFailing = false;
+    // The set has been full; logged once when it filled, over once half of it has gone,
+    // so that a crowd taking each freed place in turn is one line, not one per peer.
+    bool m_bFull = false;
     bool m_bStopping = false;
 };
