@@ -78,6 +78,8 @@ int CDisplayCore::ListeningPort() const
 
 InfoFooter CDisplayCore::ServerFooter() const
 {
+    // Before the server has tried, the window already shows: there is nothing to tell yet.
+    if (!m_pServer) return InfoFooter{};
     // A display that could not listen names the port it was asked for.
     const int nListening = ListeningPort();
     return InfoFooter{nListening != 0 ? nListening : m_nPort, nListening != 0};
@@ -112,6 +114,7 @@ ScreenSize CDisplayCore::GetScreenSize() const
 void CDisplayCore::PaintScreen(CDC& dc, const std::vector<RECT>& parts)
 {
     m_refresh.Paint(dc, parts);
+    m_bSnapshotOwed = m_pSnapshot != nullptr;
 }
 
 void CDisplayCore::SetSnapshotFile(const std::string& strPath)

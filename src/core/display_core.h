@@ -84,9 +84,6 @@ public:
     // that cannot listen has told the user already; the window goes on and keeps showing
     // the information screen, whose bottom band is measured anew here to say so.
     void StartServing();
-    // Puts what is invalid on the screen now, where the window system can: the window's
-    // first paint, once the server listens.
-    virtual void UpdateNow() = 0;
 
     // Window thread, from the window system's events.
     // Each IDT_REPAINT tick: runs what other threads asked of the window, measures the
@@ -95,6 +92,10 @@ public:
     void OnTimer();
     // What a RequestRepaint brings, at once rather than at the next tick.
     void OnRepaintRequest();
+    // Safe from any thread: the window thread is to call OnRepaintRequest soon, so that
+    // a message's page shows without waiting for the timer. Requests made before it runs
+    // are one: the tick it brings records the screen of then.
+    void RequestRepaint();
     // Runs the menu's command as if it had been chosen (IDM_FULLSCREEN or IDM_EXIT).
     void OnMenuCommand(int nCommand);
     // True when the key was the window's and has been handled.
@@ -124,6 +125,8 @@ protected:
     virtual void ShowFullScreen() = 0;
     virtual void ShowRestored() = 0;
     virtual void CloseWindow() = 0;
+    // Puts what is invalid on the screen now, where the window system can.
+    virtual void UpdateNow() = 0;
     virtual void SetCursorShown(bool bShown) = 0;
     virtual void HoldScreenAwake(bool bHold) = 0;
     // The window system's steady clock in milliseconds, which the idle cursor counts by.
@@ -132,17 +135,16 @@ protected:
     // Window thread only.
     void StoreClientSize(SIZE client);
     // Draws the parts of the screen that a repaint asked for, from the last record; takes
-    // no lock and draws no page afresh.
+    // no lock and draws no page afresh. Once the window's picture holds them, the shell
+    // calls OfferSnapshot.
     void PaintScreen(CDC& dc, const std::vector<RECT>& parts);
-    // After a repaint changed the screen.
-    void NoteScreenChanged() { m_bSnapshotOwed = m_pSnapshot != nullptr; }
     // Hands the snapshot writer what the window shows when it is owed one and a second
     // has passed since the last, so the picture is copied at most once a second.
     void OfferSnapshot();
 
-    // Safe from any thread: asks the window thread to call OnRepaintRequest soon, so that
-    // a message's page shows without waiting for the timer.
-    virtual void RequestRepaint() = 0;
+    // Safe from any thread: asks the window system to have the window thread call
+    // OnRepaintRequest soon; false when it could not be asked.
+    virtual bool PostRepaintRequest() = 0;
     // Window thread: a copy of what the window shows, after the colour key, into `picture`
     // (its storage reused when large enough: the screen is copied again and again while
     // a desk watches); an empty image when it shows nothing.
@@ -194,6 +196,8 @@ private:
     const DateTime m_tStarted;
     // Processing thread only: messages handled, by identifier (known ones only).
     std::map<int, std::uint64_t> m_messageCounts;
+    // A repaint request is posted and OnRepaintRequest has not yet run.
+    std::atomic<bool> m_bRepaintPosted{false};
     std::mutex m_mtxWindowTasks;
     std::vector<std::function<void()>> m_windowTasks;
     // Made when the server starts, stopped before it stops.

@@ -16,8 +16,14 @@ void CDisplayCore::OnTimer()
 
 void CDisplayCore::OnRepaintRequest()
 {
+    m_bRepaintPosted.store(false);
     RunWindowTasks();
     Refresh();
+}
+
+void CDisplayCore::RequestRepaint()
+{
+    if (!m_bRepaintPosted.exchange(true) && !PostRepaintRequest()) m_bRepaintPosted.store(false);
 }
 
 void CDisplayCore::Refresh()
@@ -65,6 +71,7 @@ void CDisplayCore::EnterFullScreen()
     m_bFullScreen = true;
     ShowFullScreen();
     FollowFullScreenMode();
+    UpdateNow();
 }
 
 void CDisplayCore::FollowFullScreenMode()

@@ -50,10 +50,17 @@ void CDC::Replay(const DrawingRecord& record, const RECT& part)
 {
     const BorrowedTextState borrowed(m_pFont, m_clrText, m_nStretchMode);
     // The calls are those a fresh drawing clipped to the part makes: each operation that
-    // reaches the part, with the arguments and state it was recorded with.
+    // reaches the part, with the arguments and state it was recorded with; and a record
+    // attached here notes every operation, as it would for that drawing.
     SetClipRects({part});
     for (const DrawnOp& op : record.Ops()) {
-        if (IsRectEmpty(RectIntersection(op.bounds, part))) continue;
+        const RECT reach = RectIntersection(op.bounds, part);
+        if (m_pRecord != nullptr) {
+            DrawnOp noted = op;
+            noted.bounds = IsRectEmpty(reach) ? RECT{} : reach;
+            m_pRecord->Add(std::move(noted));
+        }
+        if (IsRectEmpty(reach)) continue;
         switch (op.kind) {
         case DrawnOp::Kind::Fill:
             OnFill(op.area, op.clr);

@@ -74,9 +74,10 @@ public:
     // Notes every operation in the record from now on; null stops.
     void SetRecord(DrawingRecord* pRecord) { m_pRecord = pRecord; }
 
-    // Draws a record's operations again on the part alone: the pixels of drawing them
-    // afresh, clipped to the part, whatever has changed since they were recorded. Leaves
-    // the context's state as it found it, drawing everywhere.
+    // Draws a record's operations again on the part alone: the pixels (and the notes in
+    // an attached record) of drawing them afresh, clipped to the part, whatever has
+    // changed since they were recorded. Leaves the context's state as it found it,
+    // drawing everywhere.
     void Replay(const DrawingRecord& record, const RECT& part);
 
 protected:

@@ -4,7 +4,6 @@
 
 bool FakeFrame::Create()
 {
-    StartServing(SIZE{1920, 1080});
     return true;
 }
 
@@ -37,7 +36,6 @@ void FakeFrame::PaintInvalid()
     PaintScreen(dc, m_invalid);
     m_painted = dc.Record();
     m_invalid.clear();
-    NoteScreenChanged();
     OfferSnapshot();
 }
 

@@ -35,9 +35,15 @@ public:
     const DrawingRecord& Painted() const { return m_painted; }
     bool IsShownCursor() const { return m_bCursorShown; }
     bool IsClosed() const { return m_bClosed; }
+    int RepaintPosts() const { return m_nRepaintPosts; }
 
 protected:
-    void RequestRepaint() override { m_bRepaintRequested = true; }
+    bool PostRepaintRequest() override
+    {
+        ++m_nRepaintPosts;
+        m_bRepaintRequested = true;
+        return true;
+    }
     void ShownPicture(Image32& picture) const override { picture = Image32(); }
     bool IsWindowShown() const override { return m_bShown; }
     void InvalidatePart(const RECT& part) override;
@@ -52,6 +58,7 @@ protected:
 
 private:
     std::atomic<bool> m_bRepaintRequested{false};
+    std::atomic<int> m_nRepaintPosts{0};
     bool m_bShown = false;
     bool m_bClosed = false;
     bool m_bCursorShown = true;

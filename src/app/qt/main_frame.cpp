@@ -1,5 +1,6 @@
 #include "main_frame.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimerEvent>
@@ -49,8 +50,6 @@ bool CMainFrame::Create()
 
 int CMainFrame::OnCreate()
 {
-    const QSize screenSize = screen() != nullptr ? screen()->size() : QSize();
-    StartServing(SIZE{screenSize.width(), screenSize.height()});
     if (m_nRepaintTimer == 0) {
         m_repaintTimer.start(kRepaintPeriodMs, this);
         m_nRepaintTimer = IDT_REPAINT;
@@ -63,6 +62,10 @@ void CMainFrame::ShowMaximized()
     setGeometry(m_rcRestore);
     StoreClientSize(SIZE{width(), height()});
     showMaximized();
+    // A window system that maximises by itself (the offscreen one, a bare X server's
+    // Qt) answers through its event queue: the size it gives is in before the server
+    // listens. Neither input nor the quit signals' pipe is handled yet.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
 void CMainFrame::ShowWithClientSize(int nWidth, int nHeight)
@@ -89,9 +92,9 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void CMainFrame::RequestRepaint()
+bool CMainFrame::PostRepaintRequest()
 {
-    QMetaObject::invokeMethod(this, [this] { OnRepaintRequest(); }, Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(this, [this] { OnRepaintRequest(); }, Qt::QueuedConnection);
 }
 
 std::uint64_t CMainFrame::TickCountMs() const

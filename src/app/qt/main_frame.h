@@ -32,8 +32,8 @@ public:
     // Without it, the primary one.
     void SetTargetScreen(QScreen* pScreen) { m_pTargetScreen = pScreen; }
 
-    // Makes the native window and runs OnCreate: the server listens and the timer runs
-    // before the window is first shown. False when the window could not be made.
+    // Makes the native window and runs OnCreate: the timer runs before the window is
+    // first shown. False when the window could not be made.
     bool Create() override;
     // Shows the window maximised, or with the given client size.
     void ShowMaximized() override;
@@ -54,7 +54,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void RequestRepaint() override;
+    bool PostRepaintRequest() override;
     void ShownPicture(Image32& picture) const override;
     bool IsWindowShown() const override { return isVisible(); }
     void InvalidatePart(const RECT& part) override;

@@ -75,7 +75,6 @@ void CMainFrame::OnPaint(const QRegion& region)
         QtDC dc(painter);
         PaintScreen(dc, parts);
     }
-    NoteScreenChanged();
     OfferSnapshot();
 }
 

@@ -80,7 +80,6 @@ LRESULT CMainFrame::OnWindowMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
         OnTimer();
         return 0;
     case WM_APP_REFRESH:
-        m_bRefreshPosted.store(false);
         OnRepaintRequest();
         return 0;
     case WM_SIZE:
@@ -126,8 +125,6 @@ LRESULT CMainFrame::OnWindowMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 int CMainFrame::OnCreate()
 {
-    const RECT monitor = MonitorRect();
-    StartServing(SIZE{monitor.right - monitor.left, monitor.bottom - monitor.top});
     m_hRepaintTarget.store(m_hWnd);
     if (m_nRepaintTimer == 0) {
         m_nRepaintTimer = SetTimer(m_hWnd, IDT_REPAINT, kRepaintPeriodMs, nullptr);
@@ -165,13 +162,10 @@ void CMainFrame::OnSize(int nWidth, int nHeight)
     }
 }
 
-void CMainFrame::RequestRepaint()
+bool CMainFrame::PostRepaintRequest()
 {
-    // One request waiting is enough: the tick it brings measures the screen of then.
     const HWND hWnd = m_hRepaintTarget.load();
-    if (hWnd != nullptr && !m_bRefreshPosted.exchange(true)) {
-        if (!PostMessageW(hWnd, WM_APP_REFRESH, 0, 0)) m_bRefreshPosted.store(false);
-    }
+    return hWnd != nullptr && PostMessageW(hWnd, WM_APP_REFRESH, 0, 0);
 }
 
 void CMainFrame::ShownPicture(Image32& picture) const

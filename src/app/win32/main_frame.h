@@ -38,12 +38,11 @@ public:
     bool Create() override;
     void ShowMaximized() override;
     void ShowWithClientSize(int nWidth, int nHeight) override;
-    void UpdateNow() override { UpdateWindow(m_hWnd); }
 
     HWND GetSafeHwnd() const { return m_hWnd; }
 
 protected:
-    void RequestRepaint() override;
+    bool PostRepaintRequest() override;
     void ShownPicture(Image32& picture) const override;
     bool IsWindowShown() const override { return IsWindowVisible(m_hWnd) != FALSE; }
     // Before the window exists there is nothing to invalidate: a null window would be every window.
@@ -56,6 +55,7 @@ protected:
     void ShowFullScreen() override;
     void ShowRestored() override;
     void CloseWindow() override { SendMessageW(m_hWnd, WM_CLOSE, 0, 0); }
+    void UpdateNow() override { UpdateWindow(m_hWnd); }
     void SetCursorShown(bool bShown) override;
     void HoldScreenAwake(bool bHold) override;
     std::uint64_t TickCountMs() const override { return GetTickCount64(); }
@@ -76,7 +76,6 @@ private:
     HWND m_hWnd = nullptr;
     // The window that other threads' repaint requests go to; null once it is gone.
     std::atomic<HWND> m_hRepaintTarget{nullptr};
-    std::atomic<bool> m_bRefreshPosted{false};
     UINT_PTR m_nRepaintTimer = 0;
     HMONITOR m_hTargetMonitor = nullptr;
     std::unique_ptr<ScreenAwake> m_pScreenAwake;

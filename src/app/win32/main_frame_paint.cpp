@@ -40,7 +40,6 @@ void CMainFrame::OnPaint()
             BitBlt(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, m_pScreen->Dc(), rc.left, rc.top,
                    SRCCOPY);
         }
-        NoteScreenChanged();
     }
     EndPaint(m_hWnd, &ps);
     OfferSnapshot();
