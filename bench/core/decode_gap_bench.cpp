@@ -77,6 +77,7 @@ void BM_RepaintGapWhileANoteIsDecoded(benchmark::State& state)
         return;
     }
     frame.ShowWithClientSize(1920, 1080);
+    frame.StartServing();
     const std::vector<std::uint8_t>& picture = SlowPicture();
     const auto decodeStart = std::chrono::steady_clock::now();
     CImage alone;

@@ -55,6 +55,7 @@ void BM_RoundPageToFirstRepaint(benchmark::State& state)
         return;
     }
     frame.ShowWithClientSize(1920, 1080);
+    frame.StartServing();
     QCoreApplication::processEvents();
     const std::vector<std::uint8_t> frames[2] = {FrameOf(*RoundPage("0,255,0")), FrameOf(*RoundPage("0,0,255"))};
     const QRgb colours[2] = {qRgb(0, 255, 0), qRgb(0, 0, 255)};

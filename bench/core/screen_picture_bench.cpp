@@ -56,6 +56,7 @@ bool ShowRoundPage(CMainFrame& frame, int nWidth, int nHeight)
 {
     if (!frame.Create()) return false;
     frame.ShowWithClientSize(nWidth, nHeight);
+    frame.StartServing();
     CommMsg_base round;
     round.ResetMsg(MSGID_ROUND_PAGE);
     SetIntField(round, MsgKey::kRemaining, 600);

@@ -49,9 +49,10 @@ bool CPavlunewinApp::InitInstance()
     } else {
         frame.ShowMaximized();
     }
-    // Once the window is shown with its size: a script that waits for this line and asks
-    // the size at once gets the one the window shows. The server listens from the
-    // window's creation on.
+    // The server listens only once the window has its form: a scoring program started
+    // with the display asks its size the moment the port opens, and a page that arrives
+    // is fitted to the window it shows in.
+    frame.StartServing();
     if (const int nPort = frame.ListeningPort(); nPort != 0) {
         std::cout << "listening on port " << nPort << std::endl;
     }

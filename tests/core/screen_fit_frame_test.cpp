@@ -88,6 +88,7 @@ TEST(ServerFooterNotListening, TheBottomBandSaysSoAndNamesThePort)
     CMainFrame frame(taken.Port());
     ASSERT_TRUE(frame.Create());
     frame.ShowWithClientSize(1366, 768);
+    frame.StartServing();
     ASSERT_EQ(frame.ListeningPort(), 0);
 
     const std::u16string expected = u"Not listening on port " + IntToWide(taken.Port());

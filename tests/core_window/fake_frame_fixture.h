@@ -18,6 +18,7 @@ protected:
         m_pFrame = std::make_unique<FakeFrame>(0);
         ASSERT_TRUE(m_pFrame->Create());
         m_pFrame->ShowWithClientSize(1920, 1080);
+        m_pFrame->StartServing();
         m_nPort = m_pFrame->ListeningPort();
         ASSERT_NE(m_nPort, 0);
     }

@@ -92,6 +92,7 @@ TEST(MessageHandlingTeardown, ClosingTheWindowWhileMessagesArriveStopsCleanly)
 {
     auto pFrame = std::make_unique<FakeFrame>(0);
     ASSERT_TRUE(pFrame->Create());
+    pFrame->StartServing();
     const int nPort = pFrame->ListeningPort();
     std::vector<std::unique_ptr<LoopbackClient>> peers;
     for (int i = 0; i < 4; ++i) {

@@ -62,9 +62,9 @@ void CMainFrame::ShowMaximized()
     setGeometry(m_rcRestore);
     StoreClientSize(SIZE{width(), height()});
     showMaximized();
-    // A window system that maximises by itself (the offscreen one, a bare X server's
-    // Qt) answers through its event queue: the size it gives is in before the server
-    // listens. Neither input nor the quit signals' pipe is handled yet.
+    // A window system that maximises the window itself, as the offscreen one does, gives
+    // the size through its event queue: taken in here, before the server listens. Neither
+    // input nor the quit signals' pipe is handled yet.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
