@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "display/saved/page_state_store.h"
+#include "core/screen_awake.h"
 #include "core/screen_picture_service.h"
 #include "core/snapshot_writer.h"
 #include "os/clock.h"

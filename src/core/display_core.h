@@ -22,6 +22,7 @@
 #include "draw/image32.h"
 
 class CBellTrigger;
+class ScreenAwake;
 class CSoundPlayer;
 class PageStateStore;
 class ScreenPictureService;
@@ -128,7 +129,8 @@ protected:
     // Puts what is invalid on the screen now, where the window system can.
     virtual void UpdateNow() = 0;
     virtual void SetCursorShown(bool bShown) = 0;
-    virtual void HoldScreenAwake(bool bHold) = 0;
+    // The system's calls that keep the screen awake for as long as what they give lives.
+    virtual std::unique_ptr<ScreenAwake> KeepScreenAwake() const = 0;
     // The window system's steady clock in milliseconds, which the idle cursor counts by.
     virtual std::uint64_t TickCountMs() const = 0;
 
@@ -204,5 +206,7 @@ private:
     std::unique_ptr<ScreenPictureService> m_pPictureService;
     bool m_bKeepScreenAwake = true;
     bool m_bKeepingAwake = false;
+    // Held exactly while the screen is kept awake; the shell's system calls make it.
+    std::unique_ptr<ScreenAwake> m_pScreenAwake;
     CursorIdle m_cursorIdle;
 };

@@ -1,5 +1,6 @@
 #include "display_core.h"
 
+#include "core/screen_awake.h"
 #include "os/clock.h"
 
 void CDisplayCore::OnTimer()
@@ -82,6 +83,6 @@ void CDisplayCore::FollowFullScreenMode()
     const bool bKeepAwake = m_bFullScreen && m_bKeepScreenAwake;
     if (bKeepAwake != m_bKeepingAwake) {
         m_bKeepingAwake = bKeepAwake;
-        HoldScreenAwake(bKeepAwake);
+        m_pScreenAwake = bKeepAwake ? KeepScreenAwake() : nullptr;
     }
 }

@@ -2,6 +2,31 @@
 
 #include <thread>
 
+#include "core/screen_awake.h"
+
+std::vector<std::string>& WindowCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+namespace {
+
+// The screen kept awake as a word in the window's calls: what the core asks of it is
+// the test's to read, not a desktop's to obey.
+class AwakeWord final : public ScreenAwake {
+public:
+    AwakeWord() { WindowCalls().push_back("awake"); }
+    ~AwakeWord() override { WindowCalls().push_back("may blank"); }
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenAwake> FakeFrame::KeepScreenAwake() const
+{
+    return std::make_unique<AwakeWord>();
+}
+
 bool FakeFrame::Create()
 {
     return true;
@@ -42,24 +67,24 @@ void FakeFrame::PaintInvalid()
 std::vector<std::string> FakeFrame::TakeCalls()
 {
     std::vector<std::string> calls;
-    calls.swap(m_calls);
+    calls.swap(WindowCalls());
     return calls;
 }
 
 void FakeFrame::InvalidatePart(const RECT& part)
 {
     m_invalid.push_back(part);
-    m_calls.push_back("invalidate");
+    WindowCalls().push_back("invalidate");
 }
 
 void FakeFrame::CloseWindow()
 {
     m_bClosed = true;
-    m_calls.push_back("close");
+    WindowCalls().push_back("close");
 }
 
 void FakeFrame::SetCursorShown(bool bShown)
 {
     m_bCursorShown = bShown;
-    m_calls.push_back(bShown ? "cursor shown" : "cursor hidden");
+    WindowCalls().push_back(bShown ? "cursor shown" : "cursor hidden");
 }

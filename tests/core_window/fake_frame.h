@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/display_core.h"
+#include "window_calls.h"
 
 // The display's core in a window of no toolkit: what the core asks of the window is
 // written down for the tests to read, the test's thread is the window thread, and the
 // idle cursor's clock is the test's to move.
 class FakeFrame : public CDisplayCore {
 public:
-    explicit FakeFrame(int nPort = 0) : CDisplayCore(nPort) {}
+    // A frame of an earlier test may have left words behind as it went.
+    explicit FakeFrame(int nPort = 0) : CDisplayCore(nPort) { WindowCalls().clear(); }
     ~FakeFrame() override { StopServer(); }
 
     bool Create() override;
@@ -48,12 +50,12 @@ protected:
     bool IsWindowShown() const override { return m_bShown; }
     void InvalidatePart(const RECT& part) override;
     bool KeepsPictureBetweenRepaints() const override { return true; }
-    void ShowFullScreen() override { m_calls.push_back("full screen"); }
-    void ShowRestored() override { m_calls.push_back("restored"); }
+    void ShowFullScreen() override { WindowCalls().push_back("full screen"); }
+    void ShowRestored() override { WindowCalls().push_back("restored"); }
     void CloseWindow() override;
-    void UpdateNow() override { m_calls.push_back("update"); }
+    void UpdateNow() override { WindowCalls().push_back("update"); }
     void SetCursorShown(bool bShown) override;
-    void HoldScreenAwake(bool bHold) override { m_calls.push_back(bHold ? "awake" : "may blank"); }
+    std::unique_ptr<ScreenAwake> KeepScreenAwake() const override;
     std::uint64_t TickCountMs() const override { return m_nNowMs; }
 
 private:
@@ -63,7 +65,6 @@ private:
     bool m_bClosed = false;
     bool m_bCursorShown = true;
     std::uint64_t m_nNowMs = 1000;
-    std::vector<std::string> m_calls;
     std::vector<RECT> m_invalid;
     DrawingRecord m_painted;
 };

@@ -68,6 +68,18 @@ TEST_F(FrameRules, AMessageAsksForARepaintThatTheWindowThreadMakes)
     EXPECT_NE(DrawingRecordText(m_pFrame->Painted()), infoScreen);
 }
 
+// Messages arrive faster than the window thread runs: one request waits at a time, and
+// the one repaint it brings shows them all.
+TEST_F(FrameRules, RepaintRequestsMadeBeforeTheWindowThreadRunsAreOne)
+{
+    const int nBefore = m_pFrame->RepaintPosts();
+    for (int i = 0; i < 3; ++i) Deliver(*RoundPageMsg());
+    EXPECT_EQ(m_pFrame->RepaintPosts(), nBefore + 1);
+    m_pFrame->RunFor(std::chrono::milliseconds(20));
+    Deliver(*MakeMsg(MSGID_CLEAR));
+    EXPECT_EQ(m_pFrame->RepaintPosts(), nBefore + 2) << "a request after the repaint is posted again";
+}
+
 struct KeyCase {
     const char* name;
     bool bFullScreenBefore;

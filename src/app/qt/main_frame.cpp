@@ -9,7 +9,6 @@
 #include <chrono>
 
 #include "app/qt/window_flags.h"
-#include "core/screen_awake.h"
 
 CMainFrame::CMainFrame(int nPort) : CDisplayCore(nPort) {}
 

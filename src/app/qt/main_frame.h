@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "app/qt/screen_awake.h"
 #include "core/display_core.h"
 
 class QMenu;
 class QScreen;
-class ScreenAwake;
 
 // The display's only window, on Qt. What it does by itself, with Qt's calls:
 // - the window: its flags, the monitor it opens on, maximised, sized or full screen;
@@ -65,7 +65,7 @@ protected:
     // Qt puts the window on the screen when its event loop runs.
     void UpdateNow() override {}
     void SetCursorShown(bool bShown) override;
-    void HoldScreenAwake(bool bHold) override;
+    std::unique_ptr<ScreenAwake> KeepScreenAwake() const override { return MakeScreenAwake(); }
     std::uint64_t TickCountMs() const override;
 
 private:
@@ -77,5 +77,4 @@ private:
     QBasicTimer m_repaintTimer;
     QRect m_rcRestore;
     QScreen* m_pTargetScreen = nullptr;
-    std::unique_ptr<ScreenAwake> m_pScreenAwake;
 };

@@ -5,7 +5,6 @@
 #include <QScreen>
 
 #include "app/qt/main_frame.h"
-#include "core/screen_awake.h"
 #include "app/qt/window_flags.h"
 
 namespace {
@@ -93,7 +92,3 @@ void CMainFrame::SetCursorShown(bool bShown)
     setCursor(bShown ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
-void CMainFrame::HoldScreenAwake(bool bHold)
-{
-    m_pScreenAwake = bHold ? std::make_unique<ScreenAwake>() : nullptr;
-}

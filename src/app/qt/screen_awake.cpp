@@ -2,7 +2,7 @@
 // through the X connection, so a crash releases them with the connection; a desktop's
 // freedesktop ScreenSaver service, when the session bus has one, holds an inhibition as
 // well. Qt's application object must exist.
-#include "core/screen_awake.h"
+#include "app/qt/screen_awake.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -55,14 +55,17 @@ struct DesktopInhibit {
     }
 };
 
-}  // namespace
+class DesktopScreenAwake final : public ScreenAwake {
+public:
+    DesktopScreenAwake();
+    ~DesktopScreenAwake() override;
 
-struct ScreenAwake::Hold {
-    Display* pXDisplay = nullptr;  // Qt's X connection while the suspension holds
-    std::shared_ptr<DesktopInhibit> pInhibit;
+private:
+    Display* m_pXDisplay = nullptr;  // Qt's X connection while the suspension holds
+    std::shared_ptr<DesktopInhibit> m_pInhibit;
 };
 
-ScreenAwake::ScreenAwake() : m_pHold(std::make_unique<Hold>())
+DesktopScreenAwake::DesktopScreenAwake()
 {
     auto* pX11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (pX11 != nullptr && pX11->display() != nullptr) {
@@ -77,7 +80,7 @@ ScreenAwake::ScreenAwake() : m_pHold(std::make_unique<Hold>())
             XScreenSaverSuspend(pDisplay, True);
             WakeScreen(pDisplay);
             XFlush(pDisplay);
-            m_pHold->pXDisplay = pDisplay;
+            m_pXDisplay = pDisplay;
         }
     }
 
@@ -85,14 +88,14 @@ ScreenAwake::ScreenAwake() : m_pHold(std::make_unique<Hold>())
     if (!bus.isConnected()) {
         return;
     }
-    m_pHold->pInhibit = std::make_shared<DesktopInhibit>();
+    m_pInhibit = std::make_shared<DesktopInhibit>();
     QDBusMessage call = ScreenSaverCall(QStringLiteral("Inhibit"));
     call << QGuiApplication::applicationDisplayName() << QStringLiteral("showing the tournament room's display");
     // Asynchronous: the window thread does not wait for the desktop. A session without the
     // service answers with an error, which leaves nothing to release.
     auto* pWatcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qGuiApp);
     QObject::connect(pWatcher, &QDBusPendingCallWatcher::finished,
-                     [pInhibit = m_pHold->pInhibit](QDBusPendingCallWatcher* pCall) {
+                     [pInhibit = m_pInhibit](QDBusPendingCallWatcher* pCall) {
                          const QDBusPendingReply<uint> reply = *pCall;
                          pCall->deleteLater();
                          if (reply.isError()) {
@@ -106,16 +109,23 @@ ScreenAwake::ScreenAwake() : m_pHold(std::make_unique<Hold>())
                      });
 }
 
-ScreenAwake::~ScreenAwake()
+DesktopScreenAwake::~DesktopScreenAwake()
 {
-    if (m_pHold->pXDisplay != nullptr) {
-        XScreenSaverSuspend(m_pHold->pXDisplay, False);
-        XFlush(m_pHold->pXDisplay);
+    if (m_pXDisplay != nullptr) {
+        XScreenSaverSuspend(m_pXDisplay, False);
+        XFlush(m_pXDisplay);
     }
-    if (m_pHold->pInhibit) {
-        m_pHold->pInhibit->bReleased = true;
-        if (m_pHold->pInhibit->cookie) {
-            DesktopInhibit::UnInhibit(*m_pHold->pInhibit->cookie);
+    if (m_pInhibit) {
+        m_pInhibit->bReleased = true;
+        if (m_pInhibit->cookie) {
+            DesktopInhibit::UnInhibit(*m_pInhibit->cookie);
         }
     }
+}
+
+}  // namespace
+
+std::unique_ptr<ScreenAwake> MakeScreenAwake()
+{
+    return std::make_unique<DesktopScreenAwake>();
 }

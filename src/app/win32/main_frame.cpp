@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-#include "core/screen_awake.h"
 #include "app/win32/window_styles.h"
 
 namespace {
@@ -114,7 +113,6 @@ LRESULT CMainFrame::OnWindowMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         m_hRepaintTarget.store(nullptr);
         m_hWnd = nullptr;
-        m_pScreenAwake.reset();
         PostQuitMessage(0);
         return 0;
     default:

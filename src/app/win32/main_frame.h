@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/win32/screen_awake.h"
 #include "core/display_core.h"
 #include "draw/image32.h"
 #include "draw/win32/dib_section.h"
 
-class ScreenAwake;
 
 // The display's only window, on Windows. What it does by itself, with Win32's calls:
 // - the window: its class and styles, the monitor it opens on, maximised, sized or full
@@ -57,7 +57,7 @@ protected:
     void CloseWindow() override { SendMessageW(m_hWnd, WM_CLOSE, 0, 0); }
     void UpdateNow() override { UpdateWindow(m_hWnd); }
     void SetCursorShown(bool bShown) override;
-    void HoldScreenAwake(bool bHold) override;
+    std::unique_ptr<ScreenAwake> KeepScreenAwake() const override { return MakeScreenAwake(); }
     std::uint64_t TickCountMs() const override { return GetTickCount64(); }
 
 private:
@@ -78,7 +78,6 @@ private:
     std::atomic<HWND> m_hRepaintTarget{nullptr};
     UINT_PTR m_nRepaintTimer = 0;
     HMONITOR m_hTargetMonitor = nullptr;
-    std::unique_ptr<ScreenAwake> m_pScreenAwake;
     // What the client area shows, kept between repaints and drawn on in place: a repaint
     // draws only the parts it is asked for and puts only those on the screen, and the
     // colour key leaves the pixels below as they were. Made anew only when the client

@@ -5,7 +5,6 @@
 
 #include "log/diag_log.h"
 #include "app/win32/main_frame.h"
-#include "core/screen_awake.h"
 #include "app/win32/window_styles.h"
 
 namespace {
@@ -81,10 +80,6 @@ void CMainFrame::SetCursorShown(bool bShown)
     if (GetCursorPos(&pt) && WindowFromPoint(pt) == m_hWnd) SetCursor(nullptr);
 }
 
-void CMainFrame::HoldScreenAwake(bool bHold)
-{
-    m_pScreenAwake = bHold ? std::make_unique<ScreenAwake>() : nullptr;
-}
 
 void CMainFrame::OnDpiChanged(const RECT& suggested)
 {
