@@ -49,6 +49,5 @@ void Win32AppShell::WindowMade()
 
 int Win32AppShell::RunUntilClosed()
 {
-    RunMessageLoop();
-    return 0;
+    return RunMessageLoop();
 }

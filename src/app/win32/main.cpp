@@ -11,10 +11,7 @@
 #include "app/win32/console_attach.h"
 #include "app/win32/message_box_win32.h"
 #include "app/win32/screen_choice.h"
-#include "core/command_line.h"
-#include "core/monitor_choice.h"
-#include "options/options.h"
-#include "os/file_path.h"
+#include "core/run_pavlune.h"
 #include "os/message_box.h"
 #include "text/wide_text.h"
 
@@ -59,32 +56,31 @@ private:
     bool m_bStarted = false;
 };
 
+// Windows Sockets started before the display, told in a message box when they cannot be.
+class Win32Start final : public PlatformStart {
+public:
+    PlatformHelp Help() const override { return WindowsHelp(); }
+    std::optional<int> Prepare(const ParsedOptions&) override
+    {
+        InstallMessageBoxes();
+        if (m_winsock.Started()) return std::nullopt;
+        ShowMessageBox(u"Windows 套接字初始化失败。");
+        return 1;
+    }
+    std::unique_ptr<AppShell> MakeShell(std::optional<std::size_t> nMonitor) override
+    {
+        return std::make_unique<Win32AppShell>(nMonitor ? MonitorHandle(*nMonitor) : nullptr);
+    }
+
+private:
+    WinsockSession m_winsock;
+};
+
 }  // namespace
 
 int main()
 {
     AttachParentConsole();
-    const std::vector<std::string> args = CommandLineArgs();
-    const ParsedOptions parsed = ParseOptions(args, ConfigFilePath());
-    const std::string programName = Utf8FromPath(PathFromUtf8(args[0]).filename());
-    if (const std::optional<int> nAnswered = AnswerCommandLine(parsed, programName, WindowsHelp())) return *nAnswered;
-    const std::vector<MonitorInfo> monitors = Monitors();
-    const std::optional<std::size_t> nMonitor = ChooseMonitor(parsed.options.strScreen, monitors);
-    if (!nMonitor && !parsed.options.strScreen.empty()) {
-        return UnknownMonitorError(parsed.options.strScreen, monitors, programName);
-    }
-    InstallMessageBoxes();
-    const WinsockSession winsock;
-    if (!winsock.Started()) {
-        ShowMessageBox(u"Windows 套接字初始化失败。");
-        return 1;
-    }
-    int nStatus = 1;
-    {
-        CPavlunewinApp pavlune(parsed.options,
-                               std::make_unique<Win32AppShell>(nMonitor ? MonitorHandle(*nMonitor) : nullptr));
-        if (pavlune.InitInstance()) nStatus = pavlune.Run();
-    }
-    SetMessageBoxHandler(nullptr);
-    return nStatus;
+    Win32Start start;
+    return RunPavlune(CommandLineArgs(), start);
 }
