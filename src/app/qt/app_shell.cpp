@@ -4,6 +4,7 @@
 
 #include "app/qt/main_frame.h"
 #include "app/qt/quit_signals.h"
+#include "draw/qt/raster_threads.h"
 
 QtAppShell::QtAppShell(QScreen* pScreen) : m_pScreen(pScreen) {}
 
@@ -15,6 +16,7 @@ QtAppShell::~QtAppShell()
 
 void QtAppShell::BeforeWindow()
 {
+    StartRasterThreads();
     // Whoever reads the port's announcement may signal at once. A signal that comes
     // before the window is shown ends the program as soon as it would be shown.
     m_pQuitSignals = std::make_unique<QuitSignals>([this] {

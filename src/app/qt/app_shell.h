@@ -8,6 +8,7 @@ class QScreen;
 class QuitSignals;
 
 // The start-up's part on Qt. What it does by itself:
+// - Qt's painting threads made before the window, while descriptors are plenty;
 // - SIGINT and SIGTERM close the window, installed before the port is announced;
 // - the main window on the monitor chosen;
 // - Qt's event loop until the window closes.
