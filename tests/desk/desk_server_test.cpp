@@ -255,7 +255,7 @@ TEST_F(DeskServerTest, NeverMoreThanFourRequestsOutHoweverManyRoomsHang)
     EXPECT_EQ(View()["rooms"].size(), 12u);
 }
 
-TEST_F(DeskServerTest, RoomsChangedInThePageAreWrittenWholeAndBadOnesRefused)
+TEST_F(DeskServerTest, RoomsChangedInThePageAreKeptAndBadOnesRefused)
 {
     Start({});
     struct Refused {
@@ -303,6 +303,58 @@ TEST_F(DeskServerTest, RoomsChangedInThePageAreWrittenWholeAndBadOnesRefused)
     EXPECT_EQ(m_client->Delete("/api/rooms/" + std::to_string(id), {}, "{}", "application/json")->status, 404);
 }
 
+// The director's desk.conf, comments and all, changed a line at a time; every refusal in
+// the language of the browser that asked.
+TEST_F(DeskServerTest, TheDirectorsFileKeptAndRefusalsInTheirLanguage)
+{
+    const std::string cellar = "127.0.0.1:" + std::to_string(DeadPort());
+    const std::string directors = "# rooms for the congress\n\nCellar = " + cellar + "\n; the annex comes on Friday\n";
+    std::ofstream(m_confPath) << directors;
+    Start(ReadDeskConf(m_confPath).rooms);
+    const httplib::Headers chinese = {{"Accept-Language", "zh-CN,zh;q=0.9,en;q=0.8"}};
+    const auto error = [](const httplib::Result& res) { return res ? ParsedJson(res->body)["error"].asString() : ""; };
+
+    struct Refusing {
+        std::string body;
+        const char* english;
+        const char* chinese;
+    };
+    for (const Refusing& refused :
+         {Refusing{R"({"name":"","address":"127.0.0.1"})", "the room has no name", "赛室没有名称"},
+          Refusing{R"({"name":"Annex","address":"192.168.1.300"})", "192.168.1.300 is not an address: ",
+                   "192.168.1.300 不是有效地址："},
+          Refusing{R"({"name":"Annex","address":")" + cellar + "\"}", "Cellar has this address already (",
+                   "赛室“Cellar”已使用这个地址"},
+          Refusing{R"({"name":"Cellar","address":"127.0.0.1:1"})", "there is a room of that name already",
+                   "已有同名的赛室"}}) {
+        const auto english = Post(refused.body);
+        ASSERT_TRUE(english);
+        EXPECT_EQ(english->status, 400);
+        EXPECT_EQ(error(english).rfind(refused.english, 0), 0u) << error(english);
+        EXPECT_EQ(error(Post(refused.body, chinese)).rfind(refused.chinese, 0), 0u) << error(Post(refused.body, chinese));
+    }
+    const auto foreign = m_client->Post("/api/rooms", {{"Accept-Language", "zh"}, {"Origin", "http://evil.example"}},
+                                        R"({"name":"A","address":"127.0.0.1"})", "application/json");
+    EXPECT_EQ(error(foreign), "只接受总控台自己页面上的修改");
+    EXPECT_EQ(FileText(m_confPath), directors);
+
+    // Twenty-two characters of Chinese are a short name, and an IPv6 address is taken.
+    const std::string hall = "第三轮比赛北京国际桥牌邀请赛公开组甲级一赛室";
+    const auto added = Post(R"({"name":")" + hall + R"(","address":"[::1]:10001"})", chinese);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->status, 201) << added->body;
+    EXPECT_EQ(FileText(m_confPath), directors + hall + " = [::1]:10001\n");
+
+    const std::string cellarId = View()["rooms"][0]["id"].asString();
+    const auto renamed = m_client->Put("/api/rooms/" + cellarId, R"({"name":"Wine cellar","address":")" + cellar + "\"}",
+                                       "application/json");
+    EXPECT_EQ(renamed->status, 200) << renamed->body;
+    EXPECT_EQ(FileText(m_confPath), "# rooms for the congress\n\nWine cellar = " + cellar +
+                                        "\n; the annex comes on Friday\n" + hall + " = [::1]:10001\n");
+    EXPECT_EQ(m_client->Delete("/api/rooms/" + cellarId, {}, "{}", "application/json")->status, 200);
+    EXPECT_EQ(FileText(m_confPath), "# rooms for the congress\n\n; the annex comes on Friday\n" + hall + " = [::1]:10001\n");
+}
+
 TEST_F(DeskServerTest, AChangeThatCannotBeWrittenIsNotMade)
 {
     std::filesystem::create_directories(m_confPath);  // a folder where desk.conf belongs
@@ -310,7 +362,7 @@ TEST_F(DeskServerTest, AChangeThatCannotBeWrittenIsNotMade)
     const auto res = Post(R"({"name":"Annex","address":"127.0.0.1"})");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 500);
-    EXPECT_NE(ParsedJson(res->body)["error"].asString().find("cannot write"), std::string::npos) << res->body;
+    EXPECT_NE(ParsedJson(res->body)["error"].asString().find("desk.conf is left as it was: "), std::string::npos) << res->body;
     EXPECT_TRUE(View()["rooms"].empty());
 }
 

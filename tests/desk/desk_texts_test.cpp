@@ -2,6 +2,7 @@
 // JSON view that holds whatever a display sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "desk_texts.h"
 #include "desk_view.h"
@@ -101,5 +102,49 @@ TEST(PageTextsTest, EveryTextIsGivenInBothLanguages)
         EXPECT_NE(english[key].asString(), chinese[key].asString()) << key;
     }
 }
+
+// Every refusal reads in the browser's language with what it names filled in, so that a
+// director with a Chinese browser is never told why in English.
+TEST(RefusalTextTest, EveryRefusalIsSaidInBothLanguages)
+{
+    for (int i = 0; i <= static_cast<int>(Refusal::OwnAddressOnly); ++i) {
+        const Refused refused{static_cast<Refusal>(i), "SUBJECT", "CAUSE"};
+        const std::string english = RefusalText(refused, DeskLanguage::English);
+        const std::string chinese = RefusalText(refused, DeskLanguage::Chinese);
+        EXPECT_EQ(english.find('%'), std::string::npos) << english;
+        EXPECT_EQ(chinese.find('%'), std::string::npos) << chinese;
+        EXPECT_TRUE(std::any_of(chinese.begin(), chinese.end(), [](char c) { return c & 0x80; })) << chinese;
+        // What the refusal names is said in both or in neither.
+        for (const char* named : {"SUBJECT", "CAUSE"}) {
+            EXPECT_EQ(english.find(named) != std::string::npos, chinese.find(named) != std::string::npos) << english;
+        }
+    }
+}
+
+struct RefusalCase {
+    Refused refused;
+    const char* english;
+    const char* chinese;
+};
+
+class RefusalWordsTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalWordsTest, SaysWhatIsWrongInOneLine)
+{
+    EXPECT_EQ(RefusalText(GetParam().refused, DeskLanguage::English), GetParam().english);
+    EXPECT_EQ(RefusalText(GetParam().refused, DeskLanguage::Chinese), GetParam().chinese);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desk, RefusalWordsTest, ::testing::Values(
+    RefusalCase{{Refusal::NoName, {}, {}}, "the room has no name", "赛室没有名称"},
+    RefusalCase{{Refusal::NameTooLong, {}, {}}, "the name is longer than 64 characters", "名称超过 64 个字"},
+    RefusalCase{{Refusal::BadPort, "70000", {}}, "the port must be a number from 1 to 65535, not \"70000\"",
+                "端口须为 1 到 65535 的数字，而不是“70000”"},
+    RefusalCase{{Refusal::NotAnAddress, "192.168.1.300", {}},
+                "192.168.1.300 is not an address: an IPv4 address is four numbers from 0 to 255, as 192.168.1.20",
+                "192.168.1.300 不是有效地址：IPv4 地址由四个 0 到 255 的数组成，如 192.168.1.20"},
+    RefusalCase{{Refusal::SameAddress, "Hall B", "192.168.1.22"}, "Hall B has this address already (192.168.1.22)",
+                "赛室“Hall B”已使用这个地址（192.168.1.22）"},
+    RefusalCase{{Refusal::TooManyRooms, {}, {}}, "the desk watches at most 64 rooms", "总控台最多监看 64 个赛室"}));
 
 }  // namespace

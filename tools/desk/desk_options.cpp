@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "desk_texts.h"
+
 std::optional<DeskOptions> ParseDeskOptions(const std::vector<std::string>& args, std::string& why)
 {
     DeskOptions options;
@@ -35,14 +37,14 @@ std::optional<DeskOptions> ParseDeskOptions(const std::vector<std::string>& args
             return std::nullopt;
         }
         const std::string name(Trimmed(std::string_view(text).substr(0, equals)));
-        std::string reason;
-        if (!CheckRoomName(name, reason)) {
-            why = "--room " + text + ": " + reason;
+        Refused refused;
+        if (!CheckRoomName(name, refused)) {
+            why = "--room " + text + ": " + RefusalText(refused, DeskLanguage::English);
             return std::nullopt;
         }
-        const auto address = ParseAddress(std::string_view(text).substr(equals + 1), reason);
+        const auto address = ParseAddress(std::string_view(text).substr(equals + 1), refused);
         if (!address) {
-            why = "--room " + text + ": " + reason;
+            why = "--room " + text + ": " + RefusalText(refused, DeskLanguage::English);
             return std::nullopt;
         }
         for (const Room& room : options.rooms) {

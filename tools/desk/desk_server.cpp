@@ -1,6 +1,5 @@
 #include "desk_server.h"
 
-#include <algorithm>
 
 #include <httplib.h>
 #include <json/reader.h>
@@ -47,6 +46,12 @@ void SendError(httplib::Response& res, int status, const std::string& why)
 DeskLanguage LanguageOf(const httplib::Request& req)
 {
     return PickLanguage(req.get_header_value("Accept-Language"));
+}
+
+// A refusal in the words of the browser that asked, as the page's labels are.
+void Refuse(const httplib::Request& req, httplib::Response& res, int status, Refusal why, std::string subject = {})
+{
+    SendError(res, status, RefusalText({why, std::move(subject), {}}, LanguageOf(req)));
 }
 
 // "127.0.0.1:9980", "localhost:9980", "[::1]:9980", with or without the port.
@@ -120,7 +125,7 @@ void DeskServer::Route()
         // Served on this computer alone, the desk answers only to its own names: a web page
         // whose name an attacker points at 127.0.0.1 would otherwise read the rooms.
         if (!m_bOpenToOthers && !IsLoopbackHost(req.get_header_value("Host"))) {
-            SendError(res, 403, "the desk answers only at its own address");
+            Refuse(req, res, 403, Refusal::OwnAddressOnly);
             return httplib::Server::HandlerResponse::Handled;
         }
         if (req.method == "GET" || req.method == "HEAD") return httplib::Server::HandlerResponse::Unhandled;
@@ -128,7 +133,7 @@ void DeskServer::Route()
         const std::string host = req.get_header_value("Host");
         const bool json = req.get_header_value("Content-Type").starts_with("application/json");
         if (!json || (!origin.empty() && origin != "http://" + host)) {
-            SendError(res, 403, "changes are taken only from the desk's own page");
+            Refuse(req, res, 403, Refusal::OwnPageOnly);
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -177,20 +182,19 @@ void DeskServer::Route()
     // is kept, so that a failed write leaves nothing to undo.
     m_server->Post("/api/rooms", [this](const httplib::Request& req, httplib::Response& res) {
         const std::lock_guard lock(m_changing);
-        std::vector<Room> rooms = m_watcher.Rooms();
         Room room;
+        Refused refused;
+        if (m_watcher.Rooms().size() >= kMaxRooms) {
+            Refuse(req, res, 400, Refusal::TooManyRooms);
+            return;
+        }
+        if (!RoomFromBody(req.body, 0, room, refused)) {
+            SendError(res, 400, RefusalText(refused, LanguageOf(req)));
+            return;
+        }
         std::string why;
-        if (rooms.size() >= kMaxRooms) {
-            SendError(res, 400, "the desk watches at most " + std::to_string(kMaxRooms) + " rooms");
-            return;
-        }
-        if (!RoomFromBody(req.body, 0, room, why)) {
-            SendError(res, 400, why);
-            return;
-        }
-        rooms.push_back(room);
-        if (!Save(rooms, why)) {
-            SendError(res, 500, why);
+        if (!Save(std::nullopt, room, why)) {
+            Refuse(req, res, 500, Refusal::NotKept, why);
             return;
         }
         Json::Value body;
@@ -202,20 +206,19 @@ void DeskServer::Route()
         const std::lock_guard lock(m_changing);
         const int nId = IdOf(req);
         Room room;
+        Refused refused;
+        if (!RoomFromBody(req.body, nId, room, refused)) {
+            SendError(res, 400, RefusalText(refused, LanguageOf(req)));
+            return;
+        }
+        const auto before = RoomOf(nId);
+        if (!before) {
+            Refuse(req, res, 404, Refusal::NoSuchRoom);
+            return;
+        }
         std::string why;
-        if (!RoomFromBody(req.body, nId, room, why)) {
-            SendError(res, 400, why);
-            return;
-        }
-        const std::vector<RoomWatch> watches = m_watcher.Watches();
-        std::vector<Room> rooms;
-        for (const RoomWatch& watch : watches) rooms.push_back(watch.nId == nId ? room : watch.room);
-        if (std::none_of(watches.begin(), watches.end(), [&](const RoomWatch& w) { return w.nId == nId; })) {
-            SendError(res, 404, "there is no such room");
-            return;
-        }
-        if (!Save(rooms, why)) {
-            SendError(res, 500, why);
+        if (!Save(before, room, why)) {
+            Refuse(req, res, 500, Refusal::NotKept, why);
             return;
         }
         m_watcher.Change(nId, room);
@@ -225,18 +228,14 @@ void DeskServer::Route()
     m_server->Delete(R"(/api/rooms/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::lock_guard lock(m_changing);
         const int nId = IdOf(req);
-        const std::vector<RoomWatch> watches = m_watcher.Watches();
-        std::vector<Room> rooms;
-        for (const RoomWatch& watch : watches) {
-            if (watch.nId != nId) rooms.push_back(watch.room);
-        }
-        if (rooms.size() == watches.size()) {
-            SendError(res, 404, "there is no such room");
+        const auto before = RoomOf(nId);
+        if (!before) {
+            Refuse(req, res, 404, Refusal::NoSuchRoom);
             return;
         }
         std::string why;
-        if (!Save(rooms, why)) {
-            SendError(res, 500, why);
+        if (!Save(before, std::nullopt, why)) {
+            Refuse(req, res, 500, Refusal::NotKept, why);
             return;
         }
         m_watcher.Remove(nId);
@@ -244,33 +243,48 @@ void DeskServer::Route()
     });
 }
 
-bool DeskServer::RoomFromBody(const std::string& body, int nExceptId, Room& room, std::string& why) const
+bool DeskServer::RoomFromBody(const std::string& body, int nExceptId, Room& room, Refused& refused) const
 {
     const Json::Value json = ParsedJson(body);
     if (!json.isObject()) {
-        why = "the request is not a JSON object";
+        refused = {Refusal::NotJson, {}, {}};
         return false;
     }
     const std::string name(Trimmed(TextOf(Member(json, "name"))));
-    if (!CheckRoomName(name, why)) return false;
-    const auto address = ParseAddress(TextOf(Member(json, "address")), why);
+    if (!CheckRoomName(name, refused)) return false;
+    const auto address = ParseAddress(TextOf(Member(json, "address")), refused);
     if (!address) return false;
-    if (!DisplaySocket::Resolves(address->host, why)) {
-        why = "the host " + address->host + " cannot be found: " + why;
-        return false;
-    }
     for (const RoomWatch& watch : m_watcher.Watches()) {
-        if (watch.nId != nExceptId && watch.room.name == name) {
-            why = "there is a room of that name already";
+        if (watch.nId == nExceptId) continue;
+        if (watch.room.name == name) {
+            refused = {Refusal::SameName, {}, {}};
             return false;
         }
+        // Two cards of one display would show one room twice and hide the one mistyped.
+        if (SameAddress(watch.room.address, *address)) {
+            refused = {Refusal::SameAddress, watch.room.name, AddressText(watch.room.address)};
+            return false;
+        }
+    }
+    std::string why;
+    if (!DisplaySocket::Resolves(address->host, why)) {
+        refused = {Refusal::HostNotFound, address->host, why};
+        return false;
     }
     room = {name, *address};
     return true;
 }
 
-bool DeskServer::Save(const std::vector<Room>& rooms, std::string& why)
+std::optional<Room> DeskServer::RoomOf(int nId) const
+{
+    for (const RoomWatch& watch : m_watcher.Watches()) {
+        if (watch.nId == nId) return watch.room;
+    }
+    return std::nullopt;
+}
+
+bool DeskServer::Save(const std::optional<Room>& before, const std::optional<Room>& after, std::string& why)
 {
     if (m_store.confPath.empty()) return true;
-    return WriteDeskConf(m_store.confPath, rooms, why);
+    return ChangeDeskConf(m_store.confPath, before, after, why);
 }

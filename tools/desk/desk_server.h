@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "desk_watcher.h"
+#include "refusal.h"
 
 namespace httplib {
 class Server;
@@ -36,10 +38,12 @@ public:
 private:
     void Route();
     // A room from the page's JSON body, checked as desk.conf would need it and against the
-    // other rooms; the reason in one line when it cannot be right.
-    bool RoomFromBody(const std::string& body, int nExceptId, Room& room, std::string& why) const;
-    // Writes the rooms whole, as they are to be; false with the reason.
-    bool Save(const std::vector<Room>& rooms, std::string& why);
+    // other rooms (neither their names nor their addresses twice); why not when it cannot be.
+    bool RoomFromBody(const std::string& body, int nExceptId, Room& room, Refused& refused) const;
+    std::optional<Room> RoomOf(int nId) const;
+    // Changes the one room in desk.conf (added without `before`, removed without `after`);
+    // false with the system's reason.
+    bool Save(const std::optional<Room>& before, const std::optional<Room>& after, std::string& why);
 
     DeskWatcher& m_watcher;
     RoomStore m_store;

@@ -27,7 +27,7 @@ constexpr PageText kPageTexts[] = {
     {"remove", "Remove", "移除"},
     {"save", "Save", "保存"},
     {"cancel", "Cancel", "取消"},
-    {"confirmRemove", "Remove this room from the desk?", "从总控台移除这个赛室？"},
+    {"confirmRemove", "Remove the room \"{name}\" from the desk?", "从总控台移除赛室“{name}”？"},
     {"noPicture", "no picture yet", "暂无画面"},
     {"fullSize", "Click for the full-size picture", "点击查看原尺寸画面"},
     {"close", "Close", "关闭"},
@@ -35,6 +35,65 @@ constexpr PageText kPageTexts[] = {
     {"commandLineRooms", "These rooms were given on the command line: changes last until the desk stops.",
      "这些赛室由命令行给出：修改只在总控台运行期间有效。"},
 };
+
+struct RefusalWords {
+    Refusal why;
+    // %1 is the refusal's subject, %2 its cause, %n the limit it is about.
+    const char* english;
+    const char* chinese;
+};
+
+constexpr RefusalWords kRefusalTexts[] = {
+    {Refusal::NoName, "the room has no name", "赛室没有名称"},
+    {Refusal::NameTooLong, "the name is longer than %n characters", "名称超过 %n 个字"},
+    {Refusal::NameNotOneLine, "the name must be one line without control characters", "名称须为一行，不含控制字符"},
+    {Refusal::NameNotUtf8, "the name is not UTF-8 text", "名称不是 UTF-8 文本"},
+    {Refusal::NameHoldsEquals, "the name may not hold '='", "名称不能含有“=”"},
+    {Refusal::NameStartsWithMark, "the name may not start with '#', ';' or '['", "名称不能以“#”“;”或“[”开头"},
+    {Refusal::BadPort, "the port must be a number from 1 to 65535, not \"%1\"", "端口须为 1 到 65535 的数字，而不是“%1”"},
+    {Refusal::NoHost, "the address has no host: give a name or an IP address, for example 192.168.1.20",
+     "地址缺少主机：请填写主机名或 IP 地址，例如 192.168.1.20"},
+    {Refusal::HostTooLong, "the host name is longer than %n characters", "主机名超过 %n 个字符"},
+    {Refusal::NotAHostName,
+     "a host name has letters, digits, '.', '-' and '_' only; an IPv6 address goes in brackets, as [::1]:9977",
+     "主机名只能含有字母、数字、“.”“-”和“_”；IPv6 地址须加方括号，如 [::1]:9977"},
+    {Refusal::NotAnAddress, "%1 is not an address: an IPv4 address is four numbers from 0 to 255, as 192.168.1.20",
+     "%1 不是有效地址：IPv4 地址由四个 0 到 255 的数组成，如 192.168.1.20"},
+    {Refusal::NotAnIpv6Address, "%1 is not an IPv6 address", "%1 不是有效的 IPv6 地址"},
+    {Refusal::HostNotFound, "the host %1 cannot be found: %2", "找不到主机 %1：%2"},
+    {Refusal::SameName, "there is a room of that name already", "已有同名的赛室"},
+    {Refusal::SameAddress, "%1 has this address already (%2)", "赛室“%1”已使用这个地址（%2）"},
+    {Refusal::TooManyRooms, "the desk watches at most %n rooms", "总控台最多监看 %n 个赛室"},
+    {Refusal::NoSuchRoom, "there is no such room", "没有这个赛室"},
+    {Refusal::NotJson, "the request is not a JSON object", "请求不是 JSON 对象"},
+    {Refusal::NotKept, "desk.conf is left as it was: %1", "desk.conf 未改动：%1"},
+    {Refusal::OwnPageOnly, "changes are taken only from the desk's own page", "只接受总控台自己页面上的修改"},
+    {Refusal::OwnAddressOnly, "the desk answers only at its own address", "总控台只在自己的地址上应答"},
+};
+
+// Each refusal has its words, found by its place in the table.
+constexpr bool EveryRefusalInItsPlace()
+{
+    for (std::size_t i = 0; i < std::size(kRefusalTexts); ++i) {
+        if (static_cast<std::size_t>(kRefusalTexts[i].why) != i) return false;
+    }
+    return std::size(kRefusalTexts) == static_cast<std::size_t>(Refusal::OwnAddressOnly) + 1;
+}
+static_assert(EveryRefusalInItsPlace());
+
+std::size_t LimitOf(Refusal why)
+{
+    switch (why) {
+    case Refusal::NameTooLong:
+        return kMaxRoomName;
+    case Refusal::HostTooLong:
+        return kMaxHostName;
+    case Refusal::TooManyRooms:
+        return kMaxRooms;
+    default:
+        return 0;
+    }
+}
 
 // "3 not answering", "3 个无应答".
 std::string Count(int n, DeskLanguage language, const char* english, const char* chinese)
@@ -84,6 +143,23 @@ Json::Value PageTexts(DeskLanguage language)
         texts[text.key] = Is(language) ? text.chinese : text.english;
     }
     return texts;
+}
+
+std::string RefusalText(const Refused& refused, DeskLanguage language)
+{
+    const RefusalWords& words = kRefusalTexts[static_cast<std::size_t>(refused.why)];
+    const std::string_view pattern = Is(language) ? words.chinese : words.english;
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char mark = i + 1 < pattern.size() && pattern[i] == '%' ? pattern[i + 1] : '\0';
+        if (mark == '1' || mark == '2' || mark == 'n') {
+            text += mark == '1' ? refused.subject : mark == '2' ? refused.cause : std::to_string(LimitOf(refused.why));
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
 }
 
 std::string ClockOf(std::time_t t)

@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include "refusal.h"
 #include "room_watch.h"
 
 // Every text the desk's page shows, in English and Chinese, chosen per request from the
@@ -19,6 +20,9 @@ const char* LanguageTag(DeskLanguage language);
 
 // The page's fixed texts by key, for the page's script and its HTML.
 Json::Value PageTexts(DeskLanguage language);
+
+// A refusal in one line, as the page shows it under the form.
+std::string RefusalText(const Refused& refused, DeskLanguage language);
 
 // One card's lines.
 std::string StateText(const RoomWatch& watch, DeskLanguage language);
