@@ -11,6 +11,10 @@
 
 namespace {
 
+// Names are looked up as IPv4, as displays are found on a playing site's network; an
+// address with a ':' is an IPv6 literal the director gave, and only IPv6 can take it.
+int FamilyOf(const std::string& host) { return host.find(':') == std::string::npos ? AF_INET : AF_INET6; }
+
 // Exchanges run on a thread per display; strerror may share one buffer among them.
 std::string ErrorText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -70,7 +74,7 @@ DisplaySocket::~DisplaySocket()
 DisplaySocket::Outcome DisplaySocket::Connect(const std::string& host, int port, int timeoutMs, std::string& why)
 {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = FamilyOf(host);
     hints.ai_socktype = SOCK_STREAM;
     AddrList addrs;
     if (const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, addrs.Out()); rc != 0) {
@@ -131,7 +135,7 @@ int DisplaySocket::Receive(std::uint8_t* buffer, std::size_t size, int timeoutMs
 bool DisplaySocket::Resolves(const std::string& host, std::string& why)
 {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = FamilyOf(host);
     hints.ai_socktype = SOCK_STREAM;
     AddrList addrs;
     if (const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, addrs.Out()); rc != 0) {

@@ -7,6 +7,10 @@
 
 namespace {
 
+// Names are looked up as IPv4, as displays are found on a playing site's network; an
+// address with a ':' is an IPv6 literal the director gave, and only IPv6 can take it.
+int FamilyOf(const std::string& host) { return host.find(':') == std::string::npos ? AF_INET : AF_INET6; }
+
 // Winsock's text for an error, as UTF-8 on one line without the closing full stop.
 std::string ErrorText(int err)
 {
@@ -107,7 +111,7 @@ DisplaySocket::~DisplaySocket()
 DisplaySocket::Outcome DisplaySocket::Connect(const std::string& host, int port, int timeoutMs, std::string& why)
 {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = FamilyOf(host);
     hints.ai_socktype = SOCK_STREAM;
     AddrList addrs;
     if (const int rc = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, addrs.Out()); rc != 0) {
@@ -162,7 +166,7 @@ bool DisplaySocket::Resolves(const std::string& host, std::string& why)
 {
     const DisplaySocket started;  // Winsock is ready while it lives
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = FamilyOf(host);
     hints.ai_socktype = SOCK_STREAM;
     AddrList addrs;
     if (const int rc = getaddrinfo(host.c_str(), nullptr, &hints, addrs.Out()); rc != 0) {
