@@ -63,6 +63,19 @@ int DeadPort()
     return ntohs(addr.sin_port);
 }
 
+// The same on the IPv6 loopback address.
+int DeadIpv6Port()
+{
+    const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 addr{};
+    addr.sin6_family = AF_INET6;
+    addr.sin6_addr = in6addr_loopback;
+    socklen_t length = sizeof addr;
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+    ::close(fd);
+    return ntohs(addr.sin6_port);
+}
 
 std::string FileText(const std::string& path)
 {
@@ -353,6 +366,16 @@ TEST_F(DeskServerTest, TheDirectorsFileKeptAndRefusalsInTheirLanguage)
                                         "\n; the annex comes on Friday\n" + hall + " = [::1]:10001\n");
     EXPECT_EQ(m_client->Delete("/api/rooms/" + cellarId, {}, "{}", "application/json")->status, 200);
     EXPECT_EQ(FileText(m_confPath), "# rooms for the congress\n\n; the annex comes on Friday\n" + hall + " = [::1]:10001\n");
+}
+
+// A room given by its IPv6 address is asked over IPv6: the display's port is found shut,
+// not its address unknown.
+TEST_F(DeskServerTest, ARoomAtAnIpv6AddressIsAskedThere)
+{
+    Start({});
+    ASSERT_EQ(Post(R"({"name":"Annex","address":"[::1]:)" + std::to_string(DeadIpv6Port()) + "\"}")->status, 201);
+    const Json::Value room = WaitForRoom("Annex", [](const Json::Value& r) { return r["state"] == "not answering"; });
+    EXPECT_EQ(room["reason"].asString().rfind("cannot reach the display at ::1:", 0), 0u) << room;
 }
 
 TEST_F(DeskServerTest, AChangeThatCannotBeWrittenIsNotMade)
