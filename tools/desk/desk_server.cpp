@@ -1,6 +1,5 @@
 #include "desk_server.h"
 
-
 #include <httplib.h>
 #include <json/reader.h>
 #include <json/writer.h>
