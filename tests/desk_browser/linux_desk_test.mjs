@@ -1,5 +1,6 @@
 // The desk's page in Chromium, watching real Linux displays: what each room shows, rooms
-// that stop and start answering, rooms added in the page and kept, and the Chinese page.
+// that stop and start answering, rooms added in the page and kept, and the Chinese page
+// with its refusals.
 //   node linux_desk_test.mjs BUILD_DIR
 // BUILD_DIR holds pavlune, pavlune-desk, pavlune-send and node/ (from scripts/deps); the
 // page's picture is saved as BUILD_DIR/test-results/desk.png.
@@ -116,6 +117,24 @@ async function main(session) {
     const dark = await waitForRoom(zh, INFO, "is not answering", TURN_TIME, (r) => r.state === "not answering");
     expectMatch("state text", dark.stateText, /^自 \d\d:\d\d:\d\d 起无应答$/);
     expectMatch("summary", await zh.$eval("#summary", (e) => e.textContent), /^4 个赛室：/);
+  });
+  await check("a Chinese browser is refused in Chinese, and the refusal goes once the address is typed again", async () => {
+    const zh = await openPage(browser, desk.url, "zh-CN,zh;q=0.9,en;q=0.8");
+    await addRoom(zh, "第二会场", "192.168.1.300");
+    const error = await zh.waitForFunction(() => document.querySelector("#add-error").textContent, { timeout: TURN_TIME });
+    expectMatch("#add-error", await error.jsonValue(), /^192\.168\.1\.300 不是有效地址：/);
+    await zh.type("#add-address", "0");
+    expectEqual("#add-error", await zh.$eval("#add-error", (e) => e.textContent), "");
+  });
+  await check("the remove prompt names the room", async () => {
+    const asked = new Promise((resolve) => page.once("dialog", async (dialog) => {
+      resolve(dialog.message());
+      await dialog.dismiss();
+    }));
+    await page.$$eval("article.room", (cards) => cards.find((c) => c.querySelector(".name").textContent === "Room 4")
+      .querySelector("button.remove").click());
+    expectEqual("prompt", await asked, 'Remove the room "Room 4" from the desk?');
+    expect("Room 4 is still listed", (await readRooms(page)).some((r) => r.name === "Room 4"));
   });
 }
 
