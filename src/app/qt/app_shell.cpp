@@ -39,6 +39,5 @@ int QtAppShell::RunUntilClosed()
     if (m_bQuitRequested) {
         return 0;
     }
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
