@@ -32,15 +32,22 @@ CDisplayCore::~CDisplayCore()
     m_pages.ClearPages();
 }
 
+void CDisplayCore::RestoreSavedPages(SIZE screen)
+{
+    if (m_strStateDir.empty() || m_pPageState) return;
+    // Saved pictures are kept no larger than the window, like those that arrive; before
+    // the window has its size, no larger than its screen.
+    auto fitTo = [this, screen] {
+        const SIZE client = ClientSize();
+        return client.cx <= 0 || client.cy <= 0 ? screen : client;
+    };
+    auto report = [](const std::string& line) { std::cerr << ("pavlune: " + line + "\n") << std::flush; };
+    m_pPageState = std::make_unique<PageStateStore>(m_strStateDir, m_pages, m_bRestoreState, fitTo, report);
+}
+
 void CDisplayCore::StartServing()
 {
     StopServer();
-    if (!m_strStateDir.empty() && !m_pPageState) {
-        // Saved pictures are kept no larger than the window, like those that arrive.
-        auto fitTo = [this] { return ClientSize(); };
-        auto report = [](const std::string& line) { std::cerr << ("pavlune: " + line + "\n") << std::flush; };
-        m_pPageState = std::make_unique<PageStateStore>(m_strStateDir, m_pages, m_bRestoreState, fitTo, report);
-    }
     if (!m_pPictureService) {
         m_pPictureService = std::make_unique<ScreenPictureService>(
             [this](Image32 reuse, std::function<void(Image32)> deliver) {

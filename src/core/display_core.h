@@ -79,11 +79,11 @@ public:
     virtual bool Create() = 0;
     virtual void ShowMaximized() = 0;
     virtual void ShowWithClientSize(int nWidth, int nHeight) = 0;
-    // Once the window has its form: the saved pages come back (pictures fitted to the
-    // client area) and then the server listens, so no message comes before the saved list,
-    // and a size asked the moment the port opens is the size the window shows. A server
-    // that cannot listen has told the user already; the window goes on and keeps showing
-    // the information screen, whose bottom band is measured anew here to say so.
+    // Once the window has its form, the server listens: a size asked the moment the port
+    // opens is the size the window shows, and no message comes before the saved list
+    // (RestoreSavedPages). A server that cannot listen has told the user already; the
+    // window goes on and keeps showing the information screen, whose bottom band is
+    // measured anew here to say so.
     void StartServing();
 
     // Window thread, from the window system's events.
@@ -133,6 +133,11 @@ protected:
     virtual std::unique_ptr<ScreenAwake> KeepScreenAwake() const = 0;
     // The window system's steady clock in milliseconds, which the idle cursor counts by.
     virtual std::uint64_t TickCountMs() const = 0;
+
+    // From OnCreate: the saved pages come back before the window is first shown, so that
+    // its first picture shows them; pictures fitted to the client area, or to `screen`
+    // while the window has no size yet.
+    void RestoreSavedPages(SIZE screen);
 
     // Window thread only.
     void StoreClientSize(SIZE client);

@@ -49,6 +49,8 @@ bool CMainFrame::Create()
 
 int CMainFrame::OnCreate()
 {
+    const QSize screenSize = screen() != nullptr ? screen()->size() : QSize();
+    RestoreSavedPages(SIZE{screenSize.width(), screenSize.height()});
     if (m_nRepaintTimer == 0) {
         m_repaintTimer.start(kRepaintPeriodMs, this);
         m_nRepaintTimer = IDT_REPAINT;

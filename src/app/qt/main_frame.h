@@ -32,8 +32,8 @@ public:
     // Without it, the primary one.
     void SetTargetScreen(QScreen* pScreen) { m_pTargetScreen = pScreen; }
 
-    // Makes the native window and runs OnCreate: the timer runs before the window is
-    // first shown. False when the window could not be made.
+    // Makes the native window and runs OnCreate: the saved pages come back and the timer
+    // runs before the window is first shown. False when the window could not be made.
     bool Create() override;
     // Shows the window maximised, or with the given client size.
     void ShowMaximized() override;

@@ -123,6 +123,8 @@ LRESULT CMainFrame::OnWindowMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 int CMainFrame::OnCreate()
 {
+    const RECT monitor = MonitorRect();
+    RestoreSavedPages(SIZE{monitor.right - monitor.left, monitor.bottom - monitor.top});
     m_hRepaintTarget.store(m_hWnd);
     if (m_nRepaintTimer == 0) {
         m_nRepaintTimer = SetTimer(m_hWnd, IDT_REPAINT, kRepaintPeriodMs, nullptr);

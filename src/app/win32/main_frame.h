@@ -33,8 +33,8 @@ public:
     // Without it, the primary one.
     void SetTargetMonitor(HMONITOR hMonitor) { m_hTargetMonitor = hMonitor; }
 
-    // Makes the window (hidden) and runs OnCreate: the timer runs before the window is
-    // first shown. False when the window could not be made.
+    // Makes the window (hidden) and runs OnCreate: the saved pages come back and the timer
+    // runs before the window is first shown. False when the window could not be made.
     bool Create() override;
     void ShowMaximized() override;
     void ShowWithClientSize(int nWidth, int nHeight) override;
