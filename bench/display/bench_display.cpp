@@ -115,7 +115,7 @@ void BM_RefreshEachSecond(benchmark::State& state)
         Clock::Advance(1);
         const std::vector<RECT> parts = refresh.Tick(client, pages, screenState, Clock::Now());
         QtDC dc(kept);
-        refresh.Paint(dc, parts, client, pages, screenState);
+        refresh.Paint(dc, parts);
     }
     Clock::UseSystemTime();
 }
