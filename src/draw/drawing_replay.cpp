@@ -4,37 +4,9 @@
 #include "draw/gdi_dc.h"
 #include "draw/gdi_font.h"
 #include "draw/gdi_region.h"
+#include "draw/gdi_saved_state.h"
 
 namespace {
-
-// The text state a replay borrows, given back when it ends.
-class BorrowedTextState {
-public:
-    BorrowedTextState(CFont*& pFont, COLORREF& clrText, int& nStretchMode)
-        : m_pFont(pFont), m_clrText(clrText), m_nStretchMode(nStretchMode),
-          m_saved{pFont, clrText, nStretchMode}
-    {
-    }
-    ~BorrowedTextState()
-    {
-        m_pFont = m_saved.pFont;
-        m_clrText = m_saved.clrText;
-        m_nStretchMode = m_saved.nStretchMode;
-    }
-    BorrowedTextState(const BorrowedTextState&) = delete;
-    BorrowedTextState& operator=(const BorrowedTextState&) = delete;
-
-private:
-    struct Saved {
-        CFont* pFont;
-        COLORREF clrText;
-        int nStretchMode;
-    };
-    CFont*& m_pFont;
-    COLORREF& m_clrText;
-    int& m_nStretchMode;
-    Saved m_saved;
-};
 
 CRgn RegionOf(const DrawnOp& op)
 {
@@ -48,7 +20,8 @@ CRgn RegionOf(const DrawnOp& op)
 
 void CDC::Replay(const DrawingRecord& record, const RECT& part)
 {
-    const BorrowedTextState borrowed(m_pFont, m_clrText, m_nStretchMode);
+    const SavedTextState text(*this);
+    const ScopedStretchMode stretch(*this, GetStretchBltMode());
     // The calls are those a fresh drawing clipped to the part makes: each operation that
     // reaches the part, with the arguments and state it was recorded with; and a record
     // attached here notes every operation, as it would for that drawing.
@@ -79,13 +52,13 @@ void CDC::Replay(const DrawingRecord& record, const RECT& part)
                 if (!IsRectEmpty(fill)) OnFill(fill, op.clrBk);
             }
             // Drawing reads the font, never changes it.
-            m_pFont = const_cast<CFont*>(op.font.pFont.get());
-            m_clrText = op.clr;
+            SelectObject(const_cast<CFont*>(op.font.pFont.get()));
+            SetTextColor(op.clr);
             OnTextLine(op.text, op.area, bClip ? &op.clip : nullptr);
             break;
         }
         case DrawnOp::Kind::Picture:
-            m_nStretchMode = op.nStretchMode;
+            SetStretchBltMode(op.nStretchMode);
             OnPicture(op.picture.picture, op.area);
             break;
         case DrawnOp::Kind::Keyed:
