@@ -68,6 +68,9 @@ double ProcessCpuSeconds()
 
 TEST(AcceptOutOfDescriptors, PausesLogsOnceAndTakesTheConnectionWhenOneIsFree)
 {
+#ifdef PAVLUNE_SANITIZER_NEEDS_DESCRIPTORS
+    GTEST_SKIP() << "the sanitizer needs a descriptor of its own for every check it has not made before";
+#endif
     LogWatch log;
     AnsweringProc proc{50ms};
     auto server = std::make_unique<CIOCPclass2016BC>();
