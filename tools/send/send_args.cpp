@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/round_look.h"
 #include "msg/msg_fields.h"
 #include "msg/msg_ids.h"
 #include "send_command_line.h"

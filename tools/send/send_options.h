@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
 
+#include "common/round_look.h"
 #include "msg/msg_ids.h"
 
 // pavlune-send's commands and options in one table, from which both the parser and the
@@ -42,6 +44,16 @@ struct SendOption {
     const char* fallback = nullptr;  // what a round page gets when the option is left out
 };
 
+// A round page option that is a member of the page's look, with its field, range and default.
+constexpr SendOption LookOption(std::string_view name, const char* valueName, const char* help)
+{
+    const RoundLook& look = FindRoundLook(name);
+    const OptionKind kind = look.kind == LookKind::Number ? OptionKind::Number
+                            : look.kind == LookKind::Flag ? OptionKind::Flag
+                                                          : OptionKind::Colour;
+    return {look.name, nullptr, valueName, kCmdRound, help, kind, look.key, look.low, look.high, look.fallback};
+}
+
 // A round is never longer than a day; the display's clocks need no more.
 inline constexpr int kMaxRoundSeconds = 86400;
 // The widest screen picture worth asking for; the display's own pictures are no wider.
@@ -76,20 +88,14 @@ inline constexpr SendOption kSendOptions[] = {
     {"remaining", nullptr, "SEC", kCmdRound, "seconds left in the round, -86400 to 86400 (the length)"},
     {"boards", nullptr, "LIST", kCmdRound, "boards of the round, such as 1-8 or 1~4,7,9-12"},
     {"caption", nullptr, "TEXT", kCmdRound, "caption of the time bar", OptionKind::Text, MsgKey::kCaption},
-    {"bar-top", nullptr, nullptr, kCmdRound, "time bar at the top", OptionKind::Flag, MsgKey::kBarTop},
-    {"clock-x", nullptr, "PERCENT", kCmdRound, "clock centre across the screen, 0 to 100 (50)", OptionKind::Number,
-     MsgKey::kClockX, 0, 100, "50"},
-    {"clock-y", nullptr, "PERCENT", kCmdRound, "clock centre down the screen, 0 to 100 (50)", OptionKind::Number,
-     MsgKey::kClockY, 0, 100, "50"},
-    {"clock-height", nullptr, "PERCENT", kCmdRound, "clock height, 5 to 100 percent of the screen (40)",
-     OptionKind::Number, MsgKey::kClockHeight, 5, 100, "40"},
-    {"clock-box", nullptr, nullptr, kCmdRound, "box behind the clock", OptionKind::Flag, MsgKey::kClockBox},
-    {"title-colour", nullptr, "COLOUR", kCmdRound, "colour of the title lines (white)", OptionKind::Colour,
-     MsgKey::kTitleColour, 0, 0, "255,255,255"},
-    {"clock-colour", nullptr, "COLOUR", kCmdRound, "colour of the clock (white)", OptionKind::Colour,
-     MsgKey::kClockColour, 0, 0, "255,255,255"},
-    {"overtime-colour", nullptr, "COLOUR", kCmdRound, "colour of the clock in overtime (255,64,64)",
-     OptionKind::Colour, MsgKey::kOvertimeColour, 0, 0, "255,64,64"},
+    LookOption("bar-top", nullptr, "time bar at the top"),
+    LookOption("clock-x", "PERCENT", "clock centre across the screen, 0 to 100 (50)"),
+    LookOption("clock-y", "PERCENT", "clock centre down the screen, 0 to 100 (50)"),
+    LookOption("clock-height", "PERCENT", "clock height, 5 to 100 percent of the screen (40)"),
+    LookOption("clock-box", nullptr, "box behind the clock"),
+    LookOption("title-colour", "COLOUR", "colour of the title lines (white)"),
+    LookOption("clock-colour", "COLOUR", "colour of the clock (white)"),
+    LookOption("overtime-colour", "COLOUR", "colour of the clock in overtime (255,64,64)"),
     {"lang", nullptr, "N", kCmdRound, "0 for Chinese or 1 for English page texts (from the locale)"},
     {"picture", nullptr, "FILE", kCmdRound, "background picture, or - for standard input"},
     {"replace", nullptr, nullptr, kCmdNote, "remove the notes shown so far first"},

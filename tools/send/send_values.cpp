@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "msg/colour_text.h"
 #include "os/lang_index.h"
 
 bool IsValidUtf8(std::string_view text)
@@ -151,17 +150,6 @@ std::optional<BoardList> ReadBoards(std::string_view text, std::string& error)
         return std::nullopt;
     }
     return boards;
-}
-
-std::optional<std::string> ReadColour(std::string_view text, std::string& error)
-{
-    const auto fail = [&]() -> std::optional<std::string> {
-        error = "\"" + std::string(text) + "\" is not a colour; give R,G,B (each 0 to 255), #RRGGBB or a name such as red";
-        return std::nullopt;
-    };
-    COLORREF clr = 0;
-    if (!ParseColourText(text, clr)) return fail();
-    return std::to_string(GetRValue(clr)) + "," + std::to_string(GetGValue(clr)) + "," + std::to_string(GetBValue(clr));
 }
 
 int LocaleLanguage()

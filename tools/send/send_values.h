@@ -24,10 +24,6 @@ struct BoardList {
 inline constexpr int kMaxBoardNumber = 999;
 std::optional<BoardList> ReadBoards(std::string_view text, std::string& error);
 
-// "R,G,B" (each 0 to 255), "#RRGGBB" or a colour name such as "red" or "darkorange";
-// returned as "R,G,B", the form the display reads.
-std::optional<std::string> ReadColour(std::string_view text, std::string& error);
-
 // The page language that suits the user's locale (LC_ALL, else LC_MESSAGES, else LANG):
 // 0 (Chinese) for any zh_* locale, 1 (English) otherwise. Without any of them, the
 // system's language as the display reads it (on Windows, the OEM code page).
