@@ -20,6 +20,9 @@ struct RoundLook {
     const char* fallback = nullptr;  // what a round page gets when it is left out, or null for nothing
 };
 
+// The longest round a page carries: a display's clocks need no more than a day.
+inline constexpr int kMaxRoundSeconds = 24 * 60 * 60;
+
 inline constexpr RoundLook kRoundLooks[] = {
     {"bar-top", LookKind::Flag, MsgKey::kBarTop},
     {"clock-x", LookKind::Number, MsgKey::kClockX, 0, 100, "50"},

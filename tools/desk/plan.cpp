@@ -67,10 +67,11 @@ std::optional<int> ReadClockTime(std::string_view text)
     return h * 60 + m;
 }
 
+// "HH:MM", as a form's time field gives it.
 std::string ClockTimeText(int minute)
 {
-    const std::string mm = std::to_string(minute % 60);
-    return std::to_string(minute / 60) + ":" + (mm.size() < 2 ? "0" : "") + mm;
+    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    return two(minute / 60) + ":" + two(minute % 60);
 }
 
 // What was given, as JSON, so that "3" and 3 read apart; cut short to keep the line short.

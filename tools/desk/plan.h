@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/round_look.h"
 #include "desk_texts.h"
 #include "os/date_time.h"
 
@@ -30,8 +31,6 @@ inline constexpr int kMaxBoardSeconds = 60 * 60;
 inline constexpr int kMaxMoveSeconds = 30 * 60;
 // A meal between the halves of an evening may take a few hours.
 inline constexpr int kMaxBreakSeconds = 4 * 60 * 60;
-// A display counts a round of at most a day.
-inline constexpr int kMaxRoundSeconds = 24 * 60 * 60;
 // Names, titles and subtitles are one line that fits on a card and across a screen,
 // counted in characters as the director sees them.
 inline constexpr std::size_t kMaxPlanName = 64;

@@ -141,7 +141,7 @@ std::vector<TimetableRound> PlanTimeline::Timetable(DateTime now) const
         row.round = static_cast<int>(r) + 1;
         row.begin = m_origin.AddSeconds(rounds[r].begin);
         row.end = m_origin.AddSeconds(rounds[r].End());
-        row.waitSeconds = r == 0 ? std::max<std::int64_t>(0, rounds[0].begin) : rounds[r].begin - rounds[r - 1].End();
+        row.waitSeconds = r == 0 ? 0 : rounds[r].begin - rounds[r - 1].End();
         row.breakTitle = rounds[r].breakTitle;
         table.push_back(row);
     }

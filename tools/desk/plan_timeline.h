@@ -28,7 +28,7 @@
 // - Pause/Resume: while paused the rooms' clocks stand and every time from the current
 //   round on moves with the pause; the controls act at the moment of the pause.
 // - Stop: the plan ends; nothing is sent after it.
-// Owned by the desk's plan keeper and used under its lock; not thread-safe by itself.
+// A value: whoever holds it calls it from one thread at a time.
 
 // What one round is: its begin and length, in seconds from the origin; a round begins no
 // earlier than the one before it ends.
@@ -56,7 +56,7 @@ struct TimetableRound {
     int round = 1;
     DateTime begin;
     DateTime end;
-    std::int64_t waitSeconds = 0;  // before it: the move, the break, or the start's wait
+    std::int64_t waitSeconds = 0;  // the move or break before it; 0 for round 1
     std::string breakTitle;        // of the break before it, or empty
 };
 
@@ -68,7 +68,7 @@ inline constexpr std::int64_t kMaxAdjustSeconds = 60 * 60;
 
 class PlanTimeline {
 public:
-    // The plan's rounds from its start (see PlanStart).
+    // The rounds of a plan as ReadPlan gives it, round 1 beginning at `start` (see PlanStart).
     static PlanTimeline Make(const Plan& plan, DateTime start);
 
     PlanMoment At(DateTime now) const;

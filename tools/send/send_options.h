@@ -54,8 +54,6 @@ constexpr SendOption LookOption(std::string_view name, const char* valueName, co
     return {look.name, nullptr, valueName, kCmdRound, help, kind, look.key, look.low, look.high, look.fallback};
 }
 
-// A round is never longer than a day; the display's clocks need no more.
-inline constexpr int kMaxRoundSeconds = 86400;
 // The widest screen picture worth asking for; the display's own pictures are no wider.
 inline constexpr int kMaxPictureWidth = 16384;
 
