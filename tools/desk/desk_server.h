@@ -5,11 +5,9 @@
 #include <string>
 
 #include "desk_watcher.h"
+#include "http_server.h"
+#include "picture_widths.h"
 #include "refusal.h"
-
-namespace httplib {
-class Server;
-}
 
 // Where the rooms are kept: desk.conf, or nowhere when they came from the command line.
 struct RoomStore {
@@ -21,7 +19,7 @@ struct RoomStore {
 // a display anything but questions.
 class DeskServer {
 public:
-    DeskServer(DeskWatcher& watcher, RoomStore store);
+    DeskServer(DeskWatcher& watcher, RoomStore store, HttpServer::Limits limits = {});
     ~DeskServer();
     DeskServer(const DeskServer&) = delete;
     DeskServer& operator=(const DeskServer&) = delete;
@@ -34,9 +32,20 @@ public:
     // Serves until Stop, from any thread.
     void Serve();
     void Stop();
+    std::size_t OpenConnections() const { return m_server->OpenConnections(); }
 
 private:
-    void Route();
+    // The desk's requests, one handler each.
+    std::vector<HttpRoute> Routes();
+    std::optional<HttpResponse> Filter(const HttpRequest& req) const;
+    void GetPage(const HttpRequest& req, HttpResponse& res);
+    void GetRooms(const HttpRequest& req, HttpResponse& res);
+    void GetPicture(const HttpRequest& req, HttpResponse& res);
+    void GetScreen(const HttpRequest& req, HttpResponse& res);
+    void AddRoom(const HttpRequest& req, HttpResponse& res);
+    void ChangeRoom(const HttpRequest& req, HttpResponse& res);
+    void RemoveRoom(const HttpRequest& req, HttpResponse& res);
+
     // A room from the page's JSON body, checked as desk.conf would need it and against the
     // other rooms (neither their names nor their addresses twice); why not when it cannot be.
     bool RoomFromBody(const std::string& body, int nExceptId, Room& room, Refused& refused) const;
@@ -47,9 +56,11 @@ private:
 
     DeskWatcher& m_watcher;
     RoomStore m_store;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<HttpServer> m_server;
     bool m_bOpenToOthers = false;  // served beyond this computer, under whatever name it has there
     int m_nPort = 0;
     // One change of the rooms at a time, so that two pages never save over each other.
     std::mutex m_changing;
+    std::mutex m_widthsMutex;
+    PictureWidths m_widths;
 };

@@ -67,6 +67,11 @@ constexpr RefusalWords kRefusalTexts[] = {
     {Refusal::NoSuchRoom, "there is no such room", "没有这个赛室"},
     {Refusal::NotJson, "the request is not a JSON object", "请求不是 JSON 对象"},
     {Refusal::NotKept, "desk.conf is left as it was: %1", "desk.conf 未改动：%1"},
+    {Refusal::TooLarge, "the request is larger than %n KiB", "请求超过 %n KiB"},
+    {Refusal::Busy, "the desk is busy with other requests: try again in a moment", "总控台正忙于其他请求：请稍后再试"},
+    {Refusal::NoSuchRequest, "the desk has no such request", "总控台没有这个请求"},
+    {Refusal::NoPicture, "there is no picture of that room yet", "这个赛室还没有画面"},
+    {Refusal::NoScreen, "the room's screen cannot be had: %1", "无法取得赛室的画面：%1"},
     {Refusal::OwnPageOnly, "changes are taken only from the desk's own page", "只接受总控台自己页面上的修改"},
     {Refusal::OwnAddressOnly, "the desk answers only at its own address", "总控台只在自己的地址上应答"},
 };
@@ -90,6 +95,8 @@ std::size_t LimitOf(Refusal why)
         return kMaxHostName;
     case Refusal::TooManyRooms:
         return kMaxRooms;
+    case Refusal::TooLarge:
+        return kMaxRequestBody / 1024;
     default:
         return 0;
     }

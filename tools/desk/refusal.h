@@ -1,5 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <string>
+
+// The largest request body the desk reads: a plan of the evening with its breaks is a few KiB.
+inline constexpr std::size_t kMaxRequestBody = 64 * 1024;
 
 // Why the desk will not take a room or a change, apart from its words: each request is
 // answered in its own browser's language, and desk.conf's problems in English.
@@ -23,6 +27,11 @@ enum class Refusal {
     NoSuchRoom,
     NotJson,
     NotKept,
+    TooLarge,
+    Busy,
+    NoSuchRequest,
+    NoPicture,
+    NoScreen,
     OwnPageOnly,
     OwnAddressOnly,  // the last: the words' table is checked against it
 };
