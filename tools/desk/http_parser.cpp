@@ -74,10 +74,9 @@ HttpRequestParser::Outcome HttpRequestParser::ReadHead()
         if (name == "content-length") {
             // Digits only, and one length: two that differ would let a proxy in front of
             // the desk read another request than the desk does.
-            if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
-                return Refuse(400);
-            }
-            const std::size_t length = std::stoul(value);
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return Refuse(400);
+            // Beyond nine digits only the bound matters.
+            const std::size_t length = value.size() > 9 ? m_nMaxBody + 1 : std::stoul(value);
             if (bLengthSeen && length != m_nBodyLength) return Refuse(400);
             bLengthSeen = true;
             m_nBodyLength = length;
