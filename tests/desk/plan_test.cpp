@@ -214,7 +214,8 @@ TEST(PlanTest, FillsTheDefaults)
 
 TEST(PlanTest, ReadsEveryMemberAndWritesItBackTheSame)
 {
-    const std::string full = R"({"name": "Tuesday pairs", "rooms": ["Hall", "大厅"], "rounds": 9, "boardsPerRound": 3,
+    const std::string full = R"(// Last week's, with the supper moved
+        {"name": "Tuesday pairs", "rooms": ["Hall", "大厅"], "rounds": 9, "boardsPerRound": 3,
         "boardTime": "7:30", "moveTime": "1:05", "firstBoard": 10, "start": "20:00", "language": "zh",
         "title": "Club night", "subtitle": "R{round}/{rounds}",
         "breaks": [{"after": 6, "length": "90:00", "title": "Supper"}, {"after": 3, "length": "0:45"}],

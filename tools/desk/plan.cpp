@@ -241,12 +241,12 @@ private:
         }
         if (plan.RoundSeconds() > kMaxRoundSeconds) {
             return Refuse(PlanFault::RoundTooLong, "boardTime", MinutesText(plan.RoundSeconds()), "",
-                        MinutesText(kMaxRoundSeconds));
+                          MinutesText(kMaxRoundSeconds));
         }
         const int lastBoard = plan.firstBoard + plan.rounds * plan.boardsPerRound - 1;
         if (lastBoard > kMaxPlanBoard) {
             return Refuse(PlanFault::BoardsPastLimit, json.isMember("firstBoard") ? "firstBoard" : "boardsPerRound",
-                        std::to_string(lastBoard), "", std::to_string(kMaxPlanBoard));
+                          std::to_string(lastBoard), "", std::to_string(kMaxPlanBoard));
         }
         return true;
     }
@@ -298,7 +298,7 @@ private:
         const DateTime::Fields today = m_now.GetFields();
         if (*minute < today.hour * 60 + today.minute) {
             return Refuse(PlanFault::StartPassed, "start", value.asString(), "",
-                        ClockTimeText(today.hour * 60 + today.minute));
+                          ClockTimeText(today.hour * 60 + today.minute));
         }
         plan.startMinute = minute;
         return true;

@@ -16,7 +16,8 @@
 // rooms that play it and how their pages look. It is read whole from JSON text (a file
 // given to the desk, the body of a request, what the page's form builds) and refused whole
 // when any member would not run as meant; a member the desk does not know is refused too,
-// since a mistyped name must not leave a session on its default.
+// since a mistyped name must not leave a session on its default, and so is a member given
+// twice. Comments are allowed, as in the messages a display reads.
 
 // The text of a plan is read at most this long; a plan is a few hundred bytes.
 inline constexpr std::size_t kMaxPlanText = 1024 * 1024;
