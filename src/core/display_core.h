@@ -176,6 +176,8 @@ private:
     InfoFooter ServerFooter() const;
     void SendScreenSize(SOCKET s);
     void SendStatus(SOCKET s);
+    // A display whose view is off still says what it is, not a word more.
+    void SendRemoteViewOff(SOCKET s);
     void CountMessage(int nMsgID);
     // Safe from any thread: the task runs on the window thread at its next wake-up.
     void RunOnWindowThread(std::function<void()> task);

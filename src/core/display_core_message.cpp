@@ -39,7 +39,11 @@ void CDisplayCore::OnMessage(SOCKET s, CommMsg_base* pMsg)
         SendScreenSize(s);
         break;
     case MSGID_STATUS:
-        if (m_bRemoteView) SendStatus(s);
+        if (m_bRemoteView) {
+            SendStatus(s);
+        } else {
+            SendRemoteViewOff(s);
+        }
         break;
     case MSGID_SCREEN_PICTURE:
         if (m_bRemoteView) {

@@ -4,7 +4,6 @@
 
 #include "display/drawing/info_screen.h"
 #include "display/saved/page_state_store.h"
-#include "display/pages/round_time.h"
 #include "core/display_core.h"
 #include "core/display_status.h"
 #include "msg/msg_ids.h"
@@ -39,7 +38,8 @@ void CDisplayCore::CountMessage(int nMsgID)
 
 void CDisplayCore::SendStatus(SOCKET s)
 {
-    const DateTime now = Clock::Now();
+    const Clock::Reading reading = Clock::Read();
+    const DateTime now = reading.now;
     DisplayStatus status;
     status.version = kVersionText;
     status.platform = WideToUtf8(kPlatformName);
@@ -52,9 +52,7 @@ void CDisplayCore::SendStatus(SOCKET s)
         std::lock_guard lock(m_pages.Mutex());
         if (const ScreenPage* pPage = m_pages.CurrentPage(now)) {
             if (pPage->m_bRoundPage) {
-                status.round = DisplayStatus::Round{pPage->m_round.title, pPage->m_round.subtitle,
-                                                    pPage->m_round.boards, SecondsUntil(pPage->m_tEnd, now),
-                                                    pPage->m_round.language};
+                status.round = RoundStatusOf(*pPage, m_timeSignals, reading);
             } else {
                 status.nNote = m_pages.CurrentIndex() + 1;
                 status.nNotes = m_pages.PageCount();
@@ -68,6 +66,13 @@ void CDisplayCore::SendStatus(SOCKET s)
     status.nPeersRefused = m_pServer->PeersRefused();
     CommMsg_base reply;
     FillStatusReply(status, reply);
+    m_pServer->SendMsg({s}, reply);
+}
+
+void CDisplayCore::SendRemoteViewOff(SOCKET s)
+{
+    CommMsg_base reply;
+    FillRemoteViewOffReply(reply);
     m_pServer->SendMsg({s}, reply);
 }
 

@@ -1,6 +1,65 @@
 #include "display_status.h"
 
+#include <cstdio>
+
+#include "display/pages/board_progress.h"
+#include "display/pages/round_time.h"
 #include "msg/msg_ids.h"
+
+namespace {
+
+std::string HexColour(COLORREF clr)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+    return text;
+}
+
+// A --warn stage holds the clock only within the round, as its colour does.
+bool WarnStageHolds(std::int64_t nRemaining, int nRoundSeconds, const TimeSignals& timeSignals)
+{
+    if (nRemaining < 0 || nRemaining > nRoundSeconds) return false;
+    for (const WarnStage& stage : timeSignals.stages) {
+        if (nRemaining <= stage.nSeconds) return true;
+    }
+    return false;
+}
+
+std::string HoursAndMinutes(DateTime t)
+{
+    const DateTime::Fields fields = t.GetFields();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", fields.hour % 100, fields.minute);
+    return text;
+}
+
+}  // namespace
+
+DisplayStatus::Round RoundStatusOf(const ScreenPage& page, const TimeSignals& timeSignals, const Clock::Reading& reading)
+{
+    const RoundFields& fields = page.m_round;
+    DisplayStatus::Round round;
+    round.title = fields.title;
+    round.subtitle = fields.subtitle;
+    round.boards = fields.boards;
+    round.nRemaining = SecondsUntil(page.m_tEnd, reading.now);
+    round.nLanguage = fields.language;
+    const ClockFace face = MakeClockFace(round.nRemaining, fields.roundSeconds);
+    round.clock = face.text;
+    round.bOvertime = face.bOvertime;
+    round.nRoundSeconds = fields.roundSeconds;
+    round.nNextTickMs = MsUntilNextShownSecond(reading.nMsIntoSecond);
+    TimeSignals steady = timeSignals;
+    steady.bBlinkOvertime = false;
+    round.clrShown = ClockColour(round.nRemaining, fields.roundSeconds, fields.clrClock, fields.clrOvertime, steady);
+    round.bWarning = WarnStageHolds(round.nRemaining, fields.roundSeconds, timeSignals);
+    round.clrClock = fields.clrClock;
+    round.clrOvertime = fields.clrOvertime;
+    round.warnStages = timeSignals.stages;
+    if (const std::optional<int> board = BoardInPlay(page, round.nRemaining)) round.boardInPlay = std::to_string(*board);
+    round.ends = HoursAndMinutes(page.m_tEnd);
+    return round;
+}
 
 void FillStatusReply(const DisplayStatus& status, CommMsg_base& reply)
 {
@@ -14,12 +73,29 @@ void FillStatusReply(const DisplayStatus& status, CommMsg_base& reply)
     screen["fullScreen"] = status.bFullScreen;
     if (status.round) {
         reply["shown"] = "round page";
+        const DisplayStatus::Round& shown = *status.round;
         Json::Value& round = reply["round"];
-        round["title"] = status.round->title;
-        round["subtitle"] = status.round->subtitle;
-        round["boards"] = status.round->boards;
-        round["remaining"] = static_cast<Json::Int64>(status.round->nRemaining);
-        round["language"] = status.round->nLanguage;
+        round["title"] = shown.title;
+        round["subtitle"] = shown.subtitle;
+        round["boards"] = shown.boards;
+        round["remaining"] = static_cast<Json::Int64>(shown.nRemaining);
+        round["language"] = shown.nLanguage;
+        round["clock"] = shown.clock;
+        round["overtime"] = shown.bOvertime;
+        round["roundSeconds"] = shown.nRoundSeconds;
+        round["nextTickMs"] = shown.nNextTickMs;
+        round["clockColour"] = HexColour(shown.clrShown);
+        round["warning"] = shown.bWarning;
+        round["colours"]["clock"] = HexColour(shown.clrClock);
+        round["colours"]["overtime"] = HexColour(shown.clrOvertime);
+        Json::Value& stages = round["warnStages"] = Json::Value(Json::arrayValue);
+        for (const WarnStage& stage : shown.warnStages) {
+            Json::Value& added = stages.append(Json::Value(Json::objectValue));
+            added["seconds"] = stage.nSeconds;
+            added["colour"] = HexColour(stage.clr);
+        }
+        round["boardInPlay"] = shown.boardInPlay;
+        round["ends"] = shown.ends;
     } else if (status.nNotes > 0) {
         reply["shown"] = "note";
         reply["note"]["number"] = status.nNote;
@@ -34,4 +110,10 @@ void FillStatusReply(const DisplayStatus& status, CommMsg_base& reply)
     for (const auto& [nId, nCount] : status.messages) messages[std::to_string(nId)] = static_cast<Json::UInt64>(nCount);
     reply["framesRejected"] = static_cast<Json::UInt64>(status.nFramesRejected);
     reply["peersRefused"] = static_cast<Json::UInt64>(status.nPeersRefused);
+}
+
+void FillRemoteViewOffReply(CommMsg_base& reply)
+{
+    reply.ResetMsg(MSGID_STATUS);
+    reply["remoteView"] = false;
 }

@@ -3,8 +3,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "colour/colour.h"
+#include "display/pages/screen_page.h"
 #include "msg/comm_msg.h"
+#include "os/clock.h"
+#include "time_signals/time_signals.h"
 
 // What a display says of itself when asked (923): gathered by the display, put into the
 // reply here.
@@ -15,6 +20,19 @@ struct DisplayStatus {
         std::string boards;
         std::int64_t nRemaining = 0;  // negative in overtime
         int nLanguage = 0;
+        // The big clock as the screen shows it now, and what a reader needs to go on
+        // showing it alike: when its second next changes, and its colours at every second.
+        std::string clock;
+        bool bOvertime = false;
+        int nRoundSeconds = 0;
+        int nNextTickMs = 1000;
+        COLORREF clrShown = 0;
+        bool bWarning = false;
+        COLORREF clrClock = 0;
+        COLORREF clrOvertime = 0;
+        std::vector<WarnStage> warnStages;
+        std::string boardInPlay;  // "" when the time bar names no board in play
+        std::string ends;         // "HH:MM", the display's local time
     };
     std::string version;
     std::string platform;
@@ -34,4 +52,13 @@ struct DisplayStatus {
     std::uint64_t nPeersRefused = 0;
 };
 
+// The round page as the screen draws it at the moment read: the clock's text and colour
+// as the round page's drawing makes them (overtime blinking aside, which a reader has no
+// use for), the board its time bar names.
+DisplayStatus::Round RoundStatusOf(const ScreenPage& page, const TimeSignals& timeSignals, const Clock::Reading& reading);
+
 void FillStatusReply(const DisplayStatus& status, CommMsg_base& reply);
+
+// The whole answer of a display whose screen may not be seen from outside: that it is
+// one, and that its view is off, so that it is not taken for an older display.
+void FillRemoteViewOffReply(CommMsg_base& reply);

@@ -156,6 +156,17 @@ TEST(ScreenPictureServiceTest, AWindowShowingNothingGetsNoReply)
     service.Stop();
 }
 
+DisplayStatus::Round OvertimeRound()
+{
+    DisplayStatus::Round round;
+    round.title = "Round 5";
+    round.subtitle = "Swiss";
+    round.boards = "1-8";
+    round.nRemaining = -65;
+    round.nLanguage = 1;
+    return round;
+}
+
 struct StatusCase {
     const char* name;
     std::optional<DisplayStatus::Round> round;
@@ -201,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Shown, DisplayStatusTest,
     ::testing::Values(
         StatusCase{"information_screen", std::nullopt, 0, 0, "\"shown\":\"information screen\"", "\"restored\""},
         StatusCase{"note", std::nullopt, 2, 3, "\"shown\":\"note\"", "\"note\":{\"count\":3,\"number\":2}"},
-        StatusCase{"round_in_overtime", DisplayStatus::Round{"Round 5", "Swiss", "1-8", -65, 1}, 0, 0,
+        StatusCase{"round_in_overtime", OvertimeRound(), 0, 0,
                    "\"shown\":\"round page\"",
-                   "\"round\":{\"boards\":\"1-8\",\"language\":1,\"remaining\":-65,\"subtitle\":\"Swiss\","
-                   "\"title\":\"Round 5\"}"}),
+                   "\"remaining\":-65,\"roundSeconds\":0,\"subtitle\":\"Swiss\",\"title\":\"Round 5\","
+                   "\"warnStages\":[],\"warning\":false}"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -67,7 +67,8 @@ TEST_F(RemoteView, StatusNamesTheRoundItsClockAndTheCounts)
     ASSERT_EQ(json.nStatus, 0) << json.err;
     for (const char* part : {"\"shown\":\"round page\"", "\"title\":\"Round 6\"", "\"subtitle\":\"Pairs\"",
                              "\"boards\":\"1~8\"", "\"platform\":\"Linux\"", "\"version\":\"7.26.36\"",
-                             "\"messages\":{\"303\":1,\"923\":1}", "\"width\":640", "\"height\":480"}) {
+                             "\"messages\":{\"303\":1,\"923\":1}", "\"width\":640", "\"height\":480",
+                             "\"roundSeconds\":900", "\"overtime\":false", "\"warnStages\":[]"}) {
         EXPECT_NE(json.out.find(part), std::string::npos) << part << " in " << json.out;
     }
     const std::size_t at = json.out.find("\"remaining\":");
@@ -86,6 +87,7 @@ TEST_F(RemoteView, StatusNamesTheRoundItsClockAndTheCounts)
 struct SilentCase {
     const char* name;
     std::vector<std::string> displayArgs;
+    const char* statusSays;
 };
 
 class RemoteViewSilent : public DisplayTest, public ::testing::WithParamInterface<SilentCase> {};
@@ -96,7 +98,7 @@ TEST_P(RemoteViewSilent, DisplayThatDoesNotAnswerIsSaidSoPromptly)
     ASSERT_NE(m_nPort, 0);
     const ToolResult status = SendTo({"status"});
     EXPECT_EQ(status.nStatus, 1);
-    EXPECT_NE(status.err.find("does not answer status requests"), std::string::npos) << status.err;
+    EXPECT_NE(status.err.find(GetParam().statusSays), std::string::npos) << status.err;
     const ToolResult shot = SendTo({"screenshot", m_scratch.Path() + "/none.png"});
     EXPECT_EQ(shot.nStatus, 1);
     EXPECT_NE(shot.err.find("does not answer screen picture requests"), std::string::npos) << shot.err;
@@ -107,6 +109,6 @@ TEST_P(RemoteViewSilent, DisplayThatDoesNotAnswerIsSaidSoPromptly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusing, RemoteViewSilent,
-    ::testing::Values(SilentCase{"remote_view_off", {"--remote-view=off"}},
-                      SilentCase{"outside_allow", {"--allow", "192.0.2.0/24"}}),
+    ::testing::Values(SilentCase{"remote_view_off", {"--remote-view=off"}, "its screen view is switched off"},
+                      SilentCase{"outside_allow", {"--allow", "192.0.2.0/24"}, "does not answer status requests"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -31,11 +31,11 @@ TEST_F(WineE2eTest, ScreenshotAndStatusOfTheWindowsDisplay)
     }
 }
 
-TEST_F(WineE2eTest, RemoteViewOffIsSilent)
+TEST_F(WineE2eTest, RemoteViewOffSaysSoAndShowsNothing)
 {
     const auto display = Start({"--size", "640x400", "--remote-view=off"});
     const ToolResult status = SendTo({"status"});
     EXPECT_EQ(status.nStatus, 1);
-    EXPECT_NE(status.err.find("does not answer status requests"), std::string::npos) << status.err;
+    EXPECT_NE(status.err.find("its screen view is switched off"), std::string::npos) << status.err;
     EXPECT_EQ(SendTo({"size"}).out, "640x400\n");
 }

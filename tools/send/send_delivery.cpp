@@ -1,6 +1,7 @@
 #include "send_delivery.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "msg/msg_fields.h"
@@ -114,6 +115,11 @@ Delivery Deliver(const SendTarget& target, const SendArgs& args, const FrameBuff
         const Reply* reply = FindReply(replies, MSGID_STATUS);
         if (reply == nullptr) {
             return NoAnswer(target, "status");
+        }
+        static constexpr std::string_view kView = "remoteView";
+        const Json::Value* view = reply->msg->find(kView.data(), kView.data() + kView.size());
+        if (view != nullptr && view->isBool() && !view->asBool()) {
+            return Failed(target.Name() + " answers, but its screen view is switched off (--remote-view=off)");
         }
         if (!args.json) {
             return {true, StatusLines(*reply->msg)};

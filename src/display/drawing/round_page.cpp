@@ -86,11 +86,13 @@ std::optional<ProgressBox> LayOutProgressBox(CDC& dc, const RECT& bar, const Scr
     if (!progress.bShown) return std::nullopt;
 
     std::u16string label;
-    if (elapsed < 0) {
+    if (const std::optional<int> board = BoardInPlay(page, remaining)) {
+        label = SubstitutePlaceholder(Utf8ToWide(ChooseLangText(LangText::kBoard, page.m_round.language)), *board);
+    } else if (elapsed < 0) {
         label = page.m_txtBoards;
     } else {
-        const char* text = boards.empty() ? LangText::kProgress : LangText::kBoard;
-        label = SubstitutePlaceholder(Utf8ToWide(ChooseLangText(text, page.m_round.language)), progress.nBoard);
+        label = SubstitutePlaceholder(Utf8ToWide(ChooseLangText(LangText::kProgress, page.m_round.language)),
+                                      progress.nBoard);
     }
 
     const SIZE extent = dc.GetTextExtent(label);

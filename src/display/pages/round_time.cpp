@@ -22,6 +22,11 @@ int SecondsUntil(DateTime t, DateTime now)
     return static_cast<int>(std::clamp<std::int64_t>(seconds, INT_MIN, INT_MAX));
 }
 
+int MsUntilNextShownSecond(int nMsIntoSecond)
+{
+    return 1000 - std::clamp(nMsIntoSecond, 0, 999);
+}
+
 std::string ClockText(std::int64_t nSeconds)
 {
     const std::int64_t s = nSeconds < 0 ? -nSeconds : nSeconds;

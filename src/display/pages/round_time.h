@@ -9,6 +9,12 @@
 // passed. Kept within the int range.
 int SecondsUntil(DateTime t, DateTime now = Clock::Now());
 
+// Milliseconds (1 .. 1000) until the clock of a round page shows its next second, with the
+// wall clock nMsIntoSecond into its second. The clock shows SecondsUntil between the end
+// and a "now" of whole seconds, and an end is always a whole second too: no half second
+// is ever rounded, and the shown second changes exactly as the wall clock's does.
+int MsUntilNextShownSecond(int nMsIntoSecond);
+
 // "mm:ss" of a number of seconds, sign ignored; minutes are not capped ("100:00").
 std::string ClockText(std::int64_t nSeconds);
 
