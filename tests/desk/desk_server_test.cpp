@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -46,7 +47,10 @@ std::string PictureReply(int width, int height)
 
 const char* const kRoundStatus =
     R"({"pub_MsgID":923,"version":"7.26.36","platform":"Linux","shown":"round page",)"
-    R"("round":{"title":"Round 7","subtitle":"Swiss","boards":"1~8","remaining":400,"language":1},)"
+    R"("round":{"title":"Round 7","subtitle":"Swiss","boards":"1~8","remaining":400,"language":1,)"
+    R"("clock":"06:40","overtime":false,"roundSeconds":900,"nextTickMs":640,"clockColour":"#f8f8f8",)"
+    R"("warning":false,"colours":{"clock":"#f8f8f8","overtime":"#ff4040"},"warnStages":[],)"
+    R"("boardInPlay":"5","ends":"20:14"},)"
     R"("screen":{"width":800,"height":450,"fullScreen":true},"restored":true,"messages":{"303":1}})";
 
 // A loopback port with nothing listening on it: bound by the system's choice, then let go.
@@ -83,11 +87,11 @@ std::string FileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A peer on a loopback port that answers every connection with more bytes than any
-// display's status, and then keeps it open.
-class FloodingPeer {
+// A peer on a loopback port that does its own thing with each connection it accepts: the
+// handler says whether to keep it open until the peer goes, or close it at once.
+class LoopbackPeer {
 public:
-    FloodingPeer()
+    explicit LoopbackPeer(std::function<bool(int)> onAccept) : m_onAccept(std::move(onAccept))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -99,14 +103,16 @@ public:
         ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length);
         m_nPort = ntohs(addr.sin_port);
         m_thread = std::thread([this] {
-            const std::string flood(4 * 1024 * 1024, '{');
             for (int peer; (peer = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
-                ::send(peer, flood.data(), flood.size(), MSG_NOSIGNAL);
-                m_open.push_back(peer);
+                if (m_onAccept(peer)) {
+                    m_open.push_back(peer);
+                } else {
+                    ::close(peer);
+                }
             }
         });
     }
-    ~FloodingPeer()
+    ~LoopbackPeer()
     {
         ::shutdown(m_listener, SHUT_RDWR);
         ::close(m_listener);
@@ -116,11 +122,24 @@ public:
     int Port() const { return m_nPort; }
 
 private:
+    std::function<bool(int)> m_onAccept;
     int m_listener = -1;
     int m_nPort = 0;
     std::vector<int> m_open;
     std::thread m_thread;
 };
+
+// Answers every connection with more bytes than any display's status, and keeps it open.
+bool Flood(int peer)
+{
+    static const std::string flood(4 * 1024 * 1024, '{');
+    ::send(peer, flood.data(), flood.size(), MSG_NOSIGNAL);
+    return true;
+}
+
+// Takes every connection and closes it before any reply, as a display does to a computer
+// its --allow leaves out.
+bool CloseAtOnce(int) { return false; }
 
 class DeskServerTest : public ::testing::Test {
 protected:
@@ -210,6 +229,12 @@ TEST_F(DeskServerTest, ShowsEachRoomAsItsDisplayAnswers)
     EXPECT_EQ(room["shownText"], "round page");
     EXPECT_EQ(room["round"]["title"], "Round 7");
     EXPECT_EQ(room["round"]["remaining"], 400);
+    EXPECT_EQ(room["round"]["clock"], "06:40");
+    EXPECT_EQ(room["round"]["nextTickMs"], 640);
+    EXPECT_EQ(room["round"]["boardInPlay"], "5");
+    EXPECT_EQ(room["round"]["ends"], "20:14");
+    EXPECT_GE(room["picture"]["age"].asInt64(), 0);
+    EXPECT_EQ(room["picture"]["takenAt"].asString().size(), 8u) << room;
     EXPECT_EQ(room["runsText"], "Pavlune 7.26.36 on Linux, restored after a restart");
     EXPECT_EQ(room["screenText"], "800x450, full screen");
     EXPECT_EQ(room["picture"]["width"], 400);
@@ -235,7 +260,9 @@ TEST_F(DeskServerTest, ShowsEachRoomAsItsDisplayAnswers)
               "answers, but cannot show its screen (older version)");
     const Json::Value cellar = WaitForRoom("Cellar", [](const Json::Value& r) { return r["state"] == "not answering"; });
     EXPECT_EQ(cellar["stateText"].asString().rfind("not answering since ", 0), 0u) << cellar;
-    EXPECT_EQ(View()["summary"], "3 rooms: 1 on Round 7, 1 of an older version, 1 not answering");
+    EXPECT_EQ(View()["summary"], "Annex is of an older version; Cellar not answering since " +
+                                     cellar["notAnsweringSince"].asString() +
+                                     ". 3 rooms: 1 on Round 7 · Swiss, 1 of an older version, 1 not answering");
 
     // Everything the desk sent was a question: never a clear, a page or a note.
     for (RecordingDisplay* display : {&live, &older}) {
@@ -248,10 +275,56 @@ TEST_F(DeskServerTest, ShowsEachRoomAsItsDisplayAnswers)
 
 TEST_F(DeskServerTest, APeerThatFloodsTheDeskIsCutOffAndShownAsNotAnswering)
 {
-    FloodingPeer flood;
+    LoopbackPeer flood(Flood);
     Start({{"Flood", {"127.0.0.1", flood.Port()}}});
     const Json::Value room = WaitForRoom("Flood", [](const Json::Value& r) { return r["state"] == "not answering"; });
-    EXPECT_NE(room["reason"].asString().find("sent more than"), std::string::npos) << room;
+    EXPECT_EQ(room["reason"], "answers, but sends more than any display would: not a Pavlune display") << room;
+}
+
+// Each way a room can be dark or half seen, told apart over real connections, with the
+// reason in the browser's language and the rooms that need the director named first.
+TEST_F(DeskServerTest, EachRoomThatCannotBeSeenSaysWhy)
+{
+    LoopbackPeer allowing(CloseAtOnce);
+    RecordingDisplay older(640, 480);  // answers the size request only
+    RecordingDisplay viewOff(640, 480);
+    viewOff.Answer(MSGID_STATUS, R"({"pub_MsgID":923,"remoteView":false})");
+    struct Expected {
+        Room room;
+        const char* state;
+        const char* english;
+        const char* chinese;
+    };
+    const Expected expected[] = {
+        {{"Hall B", {"127.0.0.1", allowing.Port()}}, "refused", "refuses this computer (its --allow)",
+         "拒绝本机的连接（其 --allow 设置）"},
+        {{"Annex", {"127.0.0.1", older.Port()}}, "older version", "an older version: answers the size request only",
+         "旧版本：只应答屏幕尺寸请求"},
+        {{"Loft", {"127.0.0.1", viewOff.Port()}}, "remote view off",
+         "answers, but its screen view is switched off (--remote-view=off)",
+         "有应答，但其画面查看已关闭（--remote-view=off）"},
+        {{"Cellar", {"127.0.0.1", DeadPort()}}, "not answering", "cannot be reached: connection refused",
+         "无法连接：连接被拒绝"},
+    };
+    std::vector<Room> rooms;
+    for (const Expected& e : expected) rooms.push_back(e.room);
+    Start(rooms);
+    for (const Expected& e : expected) {
+        const Json::Value room = WaitForRoom(e.room.name, [&](const Json::Value& r) { return r["state"] == e.state; });
+        EXPECT_EQ(room["state"], e.state) << room;
+        EXPECT_TRUE(room["attention"].asBool()) << room;
+        EXPECT_EQ(room["reason"], e.english) << room;
+        EXPECT_FALSE(room.isMember("picture")) << room;
+    }
+    const auto chinese = m_client->Get("/api/rooms", {{"Accept-Language", "zh-CN,zh;q=0.9"}});
+    ASSERT_TRUE(chinese);
+    const Json::Value view = ParsedJson(chinese->body);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(view["rooms"][static_cast<Json::ArrayIndex>(i)]["reason"], expected[i].chinese);
+    }
+    const std::string summary = View()["summary"].asString();
+    EXPECT_EQ(summary.rfind("Hall B refuses this computer; Annex is of an older version; Loft has its screen view "
+                            "switched off; Cellar not answering since ", 0), 0u) << summary;
 }
 
 TEST_F(DeskServerTest, NeverMoreThanFourRequestsOutHoweverManyRoomsHang)
@@ -375,7 +448,7 @@ TEST_F(DeskServerTest, ARoomAtAnIpv6AddressIsAskedThere)
     Start({});
     ASSERT_EQ(Post(R"({"name":"Annex","address":"[::1]:)" + std::to_string(DeadIpv6Port()) + "\"}")->status, 201);
     const Json::Value room = WaitForRoom("Annex", [](const Json::Value& r) { return r["state"] == "not answering"; });
-    EXPECT_EQ(room["reason"].asString().rfind("cannot reach the display at ::1:", 0), 0u) << room;
+    EXPECT_EQ(room["reason"], "cannot be reached: connection refused") << room;
 }
 
 TEST_F(DeskServerTest, AChangeThatCannotBeWrittenIsNotMade)

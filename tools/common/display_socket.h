@@ -12,8 +12,11 @@ public:
     DisplaySocket(const DisplaySocket&) = delete;
     DisplaySocket& operator=(const DisplaySocket&) = delete;
 
-    enum class Outcome { Connected, NotFound, Unreachable };
-    // Connects to the first IPv4 address of the host that accepts within timeoutMs.
+    // Why a connection was not made, where the system tells: nothing listening, no
+    // answer in time, no route; Unreachable for anything else.
+    enum class Outcome { Connected, NotFound, Refused, TimedOut, NoRoute, Unreachable };
+    // Connects to the first IPv4 address of the host that accepts within timeoutMs; on
+    // failure the outcome is the last address's.
     Outcome Connect(const std::string& host, int port, int timeoutMs, std::string& why);
     bool SendAll(const std::uint8_t* bytes, std::size_t count, std::string& why);
     // Waits at most timeoutMs for bytes: how many came, 0 once the display has closed (or

@@ -96,7 +96,13 @@ DisplaySocket::Outcome DisplaySocket::Connect(const std::string& host, int port,
         ::close(fd);
     }
     why = ErrorText(lastError);
-    return Outcome::Unreachable;
+    switch (lastError) {
+    case ECONNREFUSED: return Outcome::Refused;
+    case ETIMEDOUT: return Outcome::TimedOut;
+    case EHOSTUNREACH:
+    case ENETUNREACH: return Outcome::NoRoute;
+    default: return Outcome::Unreachable;
+    }
 }
 
 bool DisplaySocket::SendAll(const std::uint8_t* bytes, std::size_t count, std::string& why)

@@ -133,7 +133,13 @@ DisplaySocket::Outcome DisplaySocket::Connect(const std::string& host, int port,
         closesocket(s);
     }
     why = ErrorText(lastError);
-    return Outcome::Unreachable;
+    switch (lastError) {
+    case WSAECONNREFUSED: return Outcome::Refused;
+    case WSAETIMEDOUT: return Outcome::TimedOut;
+    case WSAEHOSTUNREACH:
+    case WSAENETUNREACH: return Outcome::NoRoute;
+    default: return Outcome::Unreachable;
+    }
 }
 
 bool DisplaySocket::SendAll(const std::uint8_t* bytes, std::size_t count, std::string& why)

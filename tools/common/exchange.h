@@ -18,8 +18,34 @@ struct ExchangeLimits {
     std::size_t maxBytes = static_cast<std::size_t>(FrameLimit::kMaxFrameBytes);
 };
 
+// Where an exchange broke off, for a reader that says why in its own words.
+enum class ExchangeFault {
+    NameUnknown,  // the host name is not known
+    Refused,      // nothing listens on the port
+    TimedOut,     // no connection within the limit
+    NoRoute,      // no route to the address
+    Unreachable,  // any other reason the connection could not be made
+    Closed,       // the display closed while the message was sent, before any reply
+    NoClose,      // connected, but the display did not close within the limit
+    TooMuch,      // more bytes than the limit
+    Foreign,      // what came back holds no frame of a display: found by the reader that
+                  // cuts the frames, not by the exchange
+};
+
+struct ExchangeFailure {
+    ExchangeFault fault = ExchangeFault::Unreachable;
+    std::string text;  // one line, English, with the system's own words where it has any
+};
+
 // Connects to the display, sends the frame, and keeps everything the display sends back
 // until it closes the connection, which it does once it has handled the message.
-// On failure returns false with a one-line reason.
+// On failure returns false with what broke off and a one-line reason.
+bool ExchangeFrame(const std::string& host, int port, const FrameBuffer& frame, std::vector<std::uint8_t>& received,
+                   ExchangeFailure& failure, const ExchangeLimits& limits = {});
+// The same with the reason alone.
 bool ExchangeFrame(const std::string& host, int port, const FrameBuffer& frame, std::vector<std::uint8_t>& received,
                    std::string& error, const ExchangeLimits& limits = {});
+
+// "host:port", an IPv6 address in brackets ("[::1]:9977"), so that its last group is not
+// read as the port.
+std::string HostAndPort(const std::string& host, int port);

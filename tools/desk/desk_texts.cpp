@@ -1,6 +1,7 @@
 #include "desk_texts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -34,6 +35,12 @@ constexpr PageText kPageTexts[] = {
     {"deskGone", "The desk does not answer: is pavlune-desk still running?", "总控台无响应：pavlune-desk 还在运行吗？"},
     {"commandLineRooms", "These rooms were given on the command line: changes last until the desk stops.",
      "这些赛室由命令行给出：修改只在总控台运行期间有效。"},
+    {"pictureAge", "picture from {time} ({seconds} s ago)", "画面摄于 {time}（{seconds} 秒前）"},
+    {"deskDown", "The desk is not answering since {time}: what you see has stopped.",
+     "总控台自 {time} 起无响应：所见内容已停止更新。"},
+    {"ends", "ends {time}", "{time} 结束"},
+    {"boardInPlay", "board {board} in play", "正在打第 {board} 副牌"},
+    {"boardsLabel", "boards {boards}", "牌号 {boards}"},
 };
 
 struct RefusalWords {
@@ -110,6 +117,59 @@ std::string Count(int n, DeskLanguage language, const char* english, const char*
 
 bool Is(DeskLanguage language) { return language == DeskLanguage::Chinese; }
 
+std::string SecondsOf(std::chrono::seconds wait) { return std::to_string(wait.count()); }
+
+std::string UnreachedText(const RoomWatch& watch, DeskLanguage language)
+{
+    const bool zh = Is(language);
+    switch (watch.fault) {
+    case ExchangeFault::NameUnknown:
+        return zh ? "无法连接：主机名无法解析" : "cannot be reached: the name is not known";
+    case ExchangeFault::Refused:
+        return zh ? "无法连接：连接被拒绝" : "cannot be reached: connection refused";
+    case ExchangeFault::TimedOut:
+        return zh ? "无法连接：" + SecondsOf(kConnectWait) + " 秒内无应答"
+                  : "cannot be reached: no answer within " + SecondsOf(kConnectWait) + " s";
+    case ExchangeFault::NoRoute:
+        return zh ? "无法连接：没有通往该地址的路由" : "cannot be reached: no route to the address";
+    case ExchangeFault::Closed:
+        return zh ? "未作任何应答即关闭连接" : "closes the connection before any reply";
+    case ExchangeFault::NoClose:
+        return zh ? "已连接，但 " + SecondsOf(kReplyWait) + " 秒内无应答"
+                  : "connected, but no answer within " + SecondsOf(kReplyWait) + " s";
+    case ExchangeFault::TooMuch:
+        return zh ? "有应答，但发送的数据远超任何显示器，不是 Pavlune 显示器"
+                  : "answers, but sends more than any display would: not a Pavlune display";
+    case ExchangeFault::Foreign:
+        return zh ? "有应答，但不是 Pavlune 显示器" : "answers, but not as a Pavlune display";
+    case ExchangeFault::Unreachable:
+        break;
+    }
+    // The system's own words, which come in English alone.
+    return zh ? "无法连接：" + watch.reason : watch.reason;
+}
+
+// The room by name and what is wrong with it, for the summary.
+std::string AttentionText(const RoomWatch& watch, DeskLanguage language)
+{
+    const bool zh = Is(language);
+    const std::string& name = watch.room.name;
+    switch (watch.state) {
+    case RoomState::NotAnswering:
+        return zh ? name + " 自 " + ClockOf(watch.since) + " 起无应答" : name + " not answering since " + ClockOf(watch.since);
+    case RoomState::Refused:
+        return zh ? name + " 拒绝本机连接" : name + " refuses this computer";
+    case RoomState::RemoteViewOff:
+        return zh ? name + " 的画面查看已关闭" : name + " has its screen view switched off";
+    case RoomState::Older:
+        return zh ? name + " 为旧版本" : name + " is of an older version";
+    case RoomState::Waiting:
+    case RoomState::Answering:
+        break;
+    }
+    return name;
+}
+
 }  // namespace
 
 DeskLanguage PickLanguage(std::string_view acceptLanguage)
@@ -184,12 +244,44 @@ std::string StateText(const RoomWatch& watch, DeskLanguage language)
         return Is(language) ? "等待首次应答" : "waiting for a first answer";
     case RoomState::Older:
         return Is(language) ? "有应答，但无法显示画面（旧版本）" : "answers, but cannot show its screen (older version)";
+    case RoomState::RemoteViewOff:
+        return Is(language) ? "有应答，但画面查看已关闭" : "answers, but its screen view is off";
+    case RoomState::Refused:
+        return Is(language) ? "自 " + ClockOf(watch.since) + " 起拒绝本机" : "refuses this computer since " + ClockOf(watch.since);
     case RoomState::NotAnswering:
         return Is(language) ? "自 " + ClockOf(watch.since) + " 起无应答" : "not answering since " + ClockOf(watch.since);
     case RoomState::Answering:
         break;
     }
     return Is(language) ? "在线" : "live";
+}
+
+std::string ReasonText(const RoomWatch& watch, DeskLanguage language)
+{
+    const bool zh = Is(language);
+    switch (watch.state) {
+    case RoomState::NotAnswering:
+        return UnreachedText(watch, language);
+    case RoomState::Refused:
+        return zh ? "拒绝本机的连接（其 --allow 设置）" : "refuses this computer (its --allow)";
+    case RoomState::RemoteViewOff:
+        return zh ? "有应答，但其画面查看已关闭（--remote-view=off）"
+                  : "answers, but its screen view is switched off (--remote-view=off)";
+    case RoomState::Older:
+        return zh ? "旧版本：只应答屏幕尺寸请求" : "an older version: answers the size request only";
+    case RoomState::Waiting:
+    case RoomState::Answering:
+        break;
+    }
+    return {};
+}
+
+std::string RoundName(const Json::Value& status)
+{
+    const std::string title = TextOf(At(status, "round", "title"));
+    const std::string subtitle = TextOf(At(status, "round", "subtitle"));
+    if (title.empty() || subtitle.empty()) return title + subtitle;
+    return title + " · " + subtitle;
 }
 
 std::string ShownText(const Json::Value& status, DeskLanguage language)
@@ -222,45 +314,57 @@ std::string RunsText(const Json::Value& status, DeskLanguage language)
 
 std::string SummaryText(const std::vector<RoomWatch>& watches, DeskLanguage language)
 {
+    const bool zh = Is(language);
     const int total = static_cast<int>(watches.size());
-    if (total == 0) return Is(language) ? "还没有赛室：请在下面添加" : "No rooms yet: add one below";
-    // Rounds by title in the order they are first met, then the other kinds.
-    std::vector<std::pair<std::string, int>> rounds;
-    int information = 0, notes = 0, older = 0, dark = 0, waiting = 0;
+    if (total == 0) return zh ? "还没有赛室：请在下面添加" : "No rooms yet: add one below";
+    std::string named;
     for (const RoomWatch& watch : watches) {
-        if (watch.state == RoomState::NotAnswering) {
-            ++dark;
-        } else if (watch.state == RoomState::Older) {
-            ++older;
-        } else if (watch.state == RoomState::Waiting) {
-            ++waiting;
-        } else if (TextOf(At(watch.Status(), "shown")) == "round page") {
-            const std::string title = TextOf(At(watch.Status(), "round", "title"));
-            const auto it = std::find_if(rounds.begin(), rounds.end(), [&](const auto& r) { return r.first == title; });
+        if (!NeedsDirector(watch.state)) continue;
+        if (!named.empty()) named += zh ? "；" : "; ";
+        named += AttentionText(watch, language);
+    }
+    // Rounds by title and subtitle in the order they are first met, then the other kinds.
+    std::vector<std::pair<std::string, int>> rounds;
+    int information = 0, notes = 0, waiting = 0, older = 0, viewOff = 0, refused = 0, dark = 0;
+    for (const RoomWatch& watch : watches) {
+        switch (watch.state) {
+        case RoomState::NotAnswering: ++dark; continue;
+        case RoomState::Refused: ++refused; continue;
+        case RoomState::RemoteViewOff: ++viewOff; continue;
+        case RoomState::Older: ++older; continue;
+        case RoomState::Waiting: ++waiting; continue;
+        case RoomState::Answering: break;
+        }
+        const std::string shown = TextOf(At(watch.Status(), "shown"));
+        if (shown == "round page") {
+            const std::string name = RoundName(watch.Status());
+            const auto it = std::find_if(rounds.begin(), rounds.end(), [&](const auto& r) { return r.first == name; });
             if (it == rounds.end()) {
-                rounds.emplace_back(title, 1);
+                rounds.emplace_back(name, 1);
             } else {
                 ++it->second;
             }
-        } else if (TextOf(At(watch.Status(), "shown")) == "note") {
+        } else if (shown == "note") {
             ++notes;
         } else {
             ++information;
         }
     }
     std::vector<std::string> parts;
-    for (const auto& [title, n] : rounds) {
-        parts.push_back(Is(language) ? std::to_string(n) + " 个在 " + title : std::to_string(n) + " on " + title);
+    for (const auto& [name, n] : rounds) {
+        parts.push_back(zh ? std::to_string(n) + " 个在 " + name : std::to_string(n) + " on " + name);
     }
     if (information > 0) parts.push_back(Count(information, language, "on the information screen", "个在信息屏"));
     if (notes > 0) parts.push_back(Count(notes, language, "showing notes", "个在显示通知"));
-    if (older > 0) parts.push_back(Count(older, language, "of an older version", "个为旧版本"));
     if (waiting > 0) parts.push_back(Count(waiting, language, "waiting", "个等待应答"));
+    if (older > 0) parts.push_back(Count(older, language, "of an older version", "个为旧版本"));
+    if (viewOff > 0) parts.push_back(Count(viewOff, language, "with the screen view off", "个画面查看已关闭"));
+    if (refused > 0) parts.push_back(Count(refused, language, "refusing this computer", "个拒绝本机"));
     if (dark > 0) parts.push_back(Count(dark, language, "not answering", "个无应答"));
-    std::string text = Is(language) ? std::to_string(total) + " 个赛室："
-                                     : std::to_string(total) + (total == 1 ? " room: " : " rooms: ");
+    std::string text = named.empty() ? std::string() : named + (zh ? "。" : ". ");
+    text += zh ? std::to_string(total) + " 个赛室：" : std::to_string(total) + (total == 1 ? " room: " : " rooms: ");
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += Is(language) ? "，" : ", ";
+        if (i > 0) text += zh ? "，" : ", ";
         text += parts[i];
     }
     return text;

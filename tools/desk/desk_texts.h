@@ -26,11 +26,21 @@ std::string RefusalText(const Refused& refused, DeskLanguage language);
 
 // One card's lines.
 std::string StateText(const RoomWatch& watch, DeskLanguage language);
+// Why a room that needs the director is as it is, in one line: cannot be reached (and
+// how), refuses this computer, its view switched off, an older version; "" for a room
+// that is as it should be.
+std::string ReasonText(const RoomWatch& watch, DeskLanguage language);
 std::string ShownText(const Json::Value& status, DeskLanguage language);
 std::string ScreenText(const Json::Value& status, DeskLanguage language);
 std::string RunsText(const Json::Value& status, DeskLanguage language);
 
-// The line above the cards: "6 rooms: 5 on Round 3, 1 not answering".
+// A round by its title and subtitle together, as the summary groups rooms:
+// "Pairs · Round 3 of 7"; either alone when the other is empty.
+std::string RoundName(const Json::Value& status);
+
+// The line above the cards: the rooms that need the director by name first, then every
+// room counted by what it shows, rounds told apart by title and subtitle:
+// "Cellar not answering since 20:14:05. 6 rooms: 5 on Pairs · Round 3 of 7, 1 not answering".
 std::string SummaryText(const std::vector<RoomWatch>& watches, DeskLanguage language);
 
 // HH:MM:SS of the desk's local time.

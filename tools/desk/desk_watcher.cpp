@@ -27,24 +27,38 @@ struct Request : CommMsg_base {
     explicit Request(int nId) { ResetMsg(nId); }
 };
 
+ExchangeFailure ForeignAt(const RoomAddress& address)
+{
+    return ExchangeFailure{ExchangeFault::Foreign, "something answers at " + HostAndPort(address.host, address.port) +
+                                                       ", but not as a Pavlune display"};
+}
+
 }  // namespace
 
 AskDisplay ExchangeAsker()
 {
     return [](const RoomAddress& address, const CommMsg_base& request, std::vector<Reply>& replies,
-              std::string& error) {
+              ExchangeFailure& failure) {
         FrameBuffer frame;
         frame.FromMessage(request);
         ExchangeLimits limits;
-        limits.connect = std::chrono::seconds(2);
+        limits.connect = kConnectWait;
+        limits.reply = kReplyWait;
         // A room's picture stays in memory until the next one: a peer that sends more than a
         // screen's PNG could ever be is cut off instead. A question's answer is text alone.
         limits.maxBytes = GetIntByName(request, kMsgIdKey) == MSGID_SCREEN_PICTURE
                               ? kMaxPictureBytes
                               : static_cast<std::size_t>(FrameLimit::kMaxJsonBytes) + 64;
         std::vector<std::uint8_t> received;
-        if (!ExchangeFrame(address.host, address.port, frame, received, error, limits)) return false;
+        if (!ExchangeFrame(address.host, address.port, frame, received, failure, limits)) {
+            // Closed before the question was even all sent: no reply, as a close after it.
+            return failure.fault == ExchangeFault::Closed;
+        }
         replies = CutReplies(received);
+        if (!received.empty() && replies.empty()) {
+            failure = ForeignAt(address);
+            return false;
+        }
         return true;
     };
 }
@@ -192,25 +206,25 @@ void DeskWatcher::Work()
 }
 
 bool DeskWatcher::AskGuarded(const RoomAddress& address, const CommMsg_base& request, std::vector<Reply>& replies,
-                             std::string& why)
+                             ExchangeFailure& failure)
 {
     m_inFlight.acquire();
-    const bool bAnswered = m_ask(address, request, replies, why);
+    const bool bAnswered = m_ask(address, request, replies, failure);
     m_inFlight.release();
     return bAnswered;
 }
 
 std::shared_ptr<const RoomPicture> DeskWatcher::AskPicture(const RoomAddress& address, int nWidth, bool& bAnswered,
-                                                           std::string& why)
+                                                           ExchangeFailure& failure)
 {
     Request request(MSGID_SCREEN_PICTURE);
     if (nWidth > 0) SetIntField(request, MsgKey::kLargestWidth, nWidth);
     std::vector<Reply> replies;
-    bAnswered = AskGuarded(address, request, replies, why);
+    bAnswered = AskGuarded(address, request, replies, failure);
     if (!bAnswered) return nullptr;
     const Reply* reply = FindReply(replies, MSGID_SCREEN_PICTURE);
     if (reply == nullptr) {
-        why = "the display has no screen picture to give yet";
+        failure.text = "the display has no screen picture to give yet";
         return nullptr;
     }
     auto picture = std::make_shared<RoomPicture>();
@@ -218,7 +232,7 @@ std::shared_ptr<const RoomPicture> DeskWatcher::AskPicture(const RoomAddress& ad
     const auto size = PngSize(picture->png);
     if (!size || size->first != GetIntField(*reply->msg, MsgKey::kScreenWidth) ||
         size->second != GetIntField(*reply->msg, MsgKey::kScreenHeight)) {
-        why = "the display sent a screen picture that is not the PNG it said";
+        failure.text = "the display sent a screen picture that is not the PNG it said";
         return nullptr;
     }
     picture->nWidth = size->first;
@@ -228,24 +242,27 @@ std::shared_ptr<const RoomPicture> DeskWatcher::AskPicture(const RoomAddress& ad
 
 void DeskWatcher::Ask(int nId, RoomAddress address, RoomJob job, int nWidth)
 {
-    std::string why;
+    ExchangeFailure failure;
     std::vector<Reply> replies;
     std::shared_ptr<const RoomPicture> picture;
     bool bAnswered = false;
     bool bOlder = false;
+    bool bRefused = false;
     if (job == RoomJob::Picture) {
-        picture = AskPicture(address, nWidth, bAnswered, why);
+        picture = AskPicture(address, nWidth, bAnswered, failure);
     } else {
-        bAnswered = AskGuarded(address, Request(MSGID_STATUS), replies, why);
-        // A display from before the status request closes without a word; the size request
-        // tells an older display from something else on that port.
+        bAnswered = AskGuarded(address, Request(MSGID_STATUS), replies, failure);
+        // A display from before the status request closes without a word, and so does one
+        // whose --allow leaves this computer out; the size request, which every display
+        // answers to those it allows, tells them apart.
         if (bAnswered && FindReply(replies, MSGID_STATUS) == nullptr) {
             std::vector<Reply> size;
-            bAnswered = AskGuarded(address, Request(MSGID_SCREEN_SIZE), size, why);
+            bAnswered = AskGuarded(address, Request(MSGID_SCREEN_SIZE), size, failure);
             bOlder = bAnswered && FindReply(size, MSGID_SCREEN_SIZE) != nullptr;
-            if (bAnswered && !bOlder) {
+            bRefused = bAnswered && size.empty();
+            if (bAnswered && !bOlder && !bRefused) {
                 bAnswered = false;
-                why = "something answers on that port, but not as a Pavlune display";
+                failure = ForeignAt(address);
             }
         }
     }
@@ -257,10 +274,10 @@ void DeskWatcher::Ask(int nId, RoomAddress address, RoomJob job, int nWidth)
         if (watch->room.address != address) {
             watch->bAsking = false;
         } else if (!bAnswered) {
-            watch->OnFailure(why, now, std::time(nullptr));
+            watch->OnFailure(failure, now, std::time(nullptr));
         } else if (job == RoomJob::Picture) {
             if (picture) {
-                watch->OnPicture(std::move(picture), now);
+                watch->OnPicture(std::move(picture), now, std::time(nullptr));
             } else {
                 // Nothing to show yet, or a damaged picture: the last one stays, and the
                 // next is asked a picture period later.
@@ -270,6 +287,8 @@ void DeskWatcher::Ask(int nId, RoomAddress address, RoomJob job, int nWidth)
             }
         } else if (bOlder) {
             watch->OnOlder(now);
+        } else if (bRefused) {
+            watch->OnRefused(now, std::time(nullptr));
         } else {
             watch->OnStatus(*FindReply(replies, MSGID_STATUS)->msg, now);
         }
@@ -290,5 +309,8 @@ std::shared_ptr<const RoomPicture> DeskWatcher::FullPicture(int nId, std::string
         address = watch->room.address;
     }
     bool bAnswered = false;
-    return AskPicture(address, 0, bAnswered, why);
+    ExchangeFailure failure;
+    std::shared_ptr<const RoomPicture> picture = AskPicture(address, 0, bAnswered, failure);
+    if (!picture) why = failure.text;
+    return picture;
 }

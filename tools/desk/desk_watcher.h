@@ -14,11 +14,12 @@
 #include "msg/comm_msg.h"
 #include "room_watch.h"
 
-// One question to a display and everything it answered; false with a one-line reason when
-// it could not be reached or broke off. The desk's own is an exchange over TCP.
+// One question to a display and everything it answered, nothing when it closed before any
+// reply; false with where it broke off when it could not be reached, broke off, or sent
+// what is no display's answer. The desk's own is an exchange over TCP.
 using AskDisplay =
     std::function<bool(const RoomAddress& address, const CommMsg_base& request, std::vector<Reply>& replies,
-                       std::string& error)>;
+                       ExchangeFailure& failure)>;
 
 // Watches every room: a few worker threads take whichever room's request is most overdue,
 // so that never more than kMaxInFlight requests are out at once, whatever the number of
@@ -52,10 +53,12 @@ public:
 private:
     void Work();
     void Ask(int nId, RoomAddress address, RoomJob job, int nWidth);
+    // Null with bAnswered when the display gave no picture fit to show, failure.text
+    // saying why.
     std::shared_ptr<const RoomPicture> AskPicture(const RoomAddress& address, int nWidth, bool& bAnswered,
-                                                  std::string& why);
+                                                  ExchangeFailure& failure);
     bool AskGuarded(const RoomAddress& address, const CommMsg_base& request, std::vector<Reply>& replies,
-                    std::string& why);
+                    ExchangeFailure& failure);
     RoomWatch* Find(int nId);
     const RoomWatch* Find(int nId) const;
 

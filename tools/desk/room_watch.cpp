@@ -21,9 +21,11 @@ std::string ShownKey(const Json::Value& status)
             if (!bQuestion) key["messages"][id] = messages[id];
         }
     }
-    for (const char* member : {"title", "subtitle", "boards", "language"}) {
+    for (const char* member : {"title", "subtitle", "boards", "language", "overtime", "warning"}) {
         key["round"][member] = At(status, "round", member);
     }
+    // Before the round the clock reads "=mm:ss=".
+    key["round"]["before"] = TextOf(At(status, "round", "clock")).starts_with("=");
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     return Json::writeString(writer, key);
@@ -44,6 +46,8 @@ std::optional<std::pair<int, int>> PngSize(const std::vector<std::uint8_t>& png)
     if (width == 0 || height == 0 || width > 65535 || height > 65535) return std::nullopt;
     return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
 }
+
+bool NeedsDirector(RoomState state) { return state != RoomState::Answering && state != RoomState::Waiting; }
 
 const Json::Value& RoomWatch::Status() const
 {
@@ -78,6 +82,14 @@ void RoomWatch::OnAsked(RoomJob job, SteadyTime now)
 void RoomWatch::OnStatus(const Json::Value& reply, SteadyTime now)
 {
     bAsking = false;
+    const Json::Value& view = Member(reply, "remoteView");
+    if (view.isBool() && !view.asBool()) {
+        if (state != RoomState::RemoteViewOff) picture.reset();
+        state = RoomState::RemoteViewOff;
+        status.reset();
+        reason.clear();
+        return;
+    }
     std::string key = ShownKey(reply);
     if (state != RoomState::Answering || key != shownKey) bPictureWanted = true;
     shownKey = std::move(key);
@@ -87,12 +99,13 @@ void RoomWatch::OnStatus(const Json::Value& reply, SteadyTime now)
     reason.clear();
 }
 
-void RoomWatch::OnPicture(std::shared_ptr<const RoomPicture> fresh, SteadyTime now)
+void RoomWatch::OnPicture(std::shared_ptr<const RoomPicture> fresh, SteadyTime now, std::time_t wallNow)
 {
     bAsking = false;
     picture = std::move(fresh);
     ++nPictureVersion;
     pictureAt = now;
+    pictureTaken = wallNow;
     bPictureWanted = false;
 }
 
@@ -105,12 +118,31 @@ void RoomWatch::OnOlder(SteadyTime)
     reason.clear();
 }
 
-void RoomWatch::OnFailure(const std::string& why, SteadyTime now, std::time_t wallNow)
+namespace {
+
+// Dark: not to be seen from here at all. A room that goes from one dark state to the
+// other has been dark since it first went.
+bool Dark(RoomState state) { return state == RoomState::NotAnswering || state == RoomState::Refused; }
+
+}  // namespace
+
+void RoomWatch::OnRefused(SteadyTime now, std::time_t wallNow)
 {
     bAsking = false;
-    if (state != RoomState::NotAnswering) since = wallNow;
+    if (!Dark(state)) since = wallNow;
+    state = RoomState::Refused;
+    reason.clear();
+    bPictureWanted = true;
+    nextStatusAt = std::min(nextStatusAt, now + kStatusPeriod);
+}
+
+void RoomWatch::OnFailure(const ExchangeFailure& failure, SteadyTime now, std::time_t wallNow)
+{
+    bAsking = false;
+    if (!Dark(state)) since = wallNow;
     state = RoomState::NotAnswering;
-    reason = why;
+    fault = failure.fault;
+    reason = failure.text;
     bPictureWanted = true;
     // A failed picture is not retried before the next status says the display is back.
     nextStatusAt = std::min(nextStatusAt, now + kStatusPeriod);
