@@ -17,7 +17,7 @@ Plan Evening(const std::string& more = "")
     const std::optional<Plan> plan =
         ReadPlan(R"({"name": "Tuesday pairs", "rooms": ["Hall"], "rounds": 3, "boardsPerRound": 2, "boardTime": "0:10",
             "moveTime": "0:05", "breaks": [{"after": 2, "length": "0:10", "title": "Tea"}])" + more + "}",
-                 DeskLanguage::English, kStart, refused);
+                 DeskLanguage::English, refused);
     EXPECT_TRUE(plan) << more;
     return plan.value_or(Plan{});
 }

@@ -44,8 +44,8 @@ std::string With(const std::string& member, const char* value)
 std::string Refusal(const std::string& text, DeskLanguage language = DeskLanguage::English)
 {
     PlanRefused refused;
-    const std::optional<Plan> plan = ReadPlan(text, DeskLanguage::English, kNow, refused);
-    return plan ? "read" : PlanRefusalText(refused, language);
+    const std::optional<Plan> plan = ReadPlan(text, DeskLanguage::English, refused);
+    return plan && CheckPlanStart(*plan, kNow, refused) ? "read" : PlanRefusalText(refused, language);
 }
 
 struct BadPlan {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Plan, BadPlanTest, ::testing::Values(
     BadPlan{With("start", "\"19:5\""), "start: \"19:5\" is neither \"now\" nor a time of day HH:MM"},
     BadPlan{With("start", "1930"), "start: 1930 is neither \"now\" nor a time of day HH:MM"},
     BadPlan{With("start", "\"19:34\""), "start: 19:34 has passed today (it is 19:35); give \"now\" or a later time"},
-    BadPlan{With("start", "\"9:30\""), "start: 9:30 has passed today (it is 19:35); give \"now\" or a later time"},
+    BadPlan{With("start", "\"9:30\""), "start: 09:30 has passed today (it is 19:35); give \"now\" or a later time"},
     BadPlan{With("language", "\"fr\""), "language: must be \"en\" or \"zh\", not \"fr\""},
     BadPlan{With("language", "\"EN\""), "language: must be \"en\" or \"zh\", not \"EN\""},
     BadPlan{With("title", "[]"), "title: must be text, not []"},
@@ -185,7 +185,7 @@ TEST(PlanTest, FillsTheDefaults)
 {
     PlanRefused refused;
     const std::string least = R"({"name": "Club", "rooms": ["Hall"], "rounds": 7, "boardsPerRound": 4, "boardTime": "7:30"})";
-    const std::optional<Plan> english = ReadPlan(least, DeskLanguage::English, kNow, refused);
+    const std::optional<Plan> english = ReadPlan(least, DeskLanguage::English, refused);
     ASSERT_TRUE(english) << PlanRefusalText(refused, DeskLanguage::English);
     EXPECT_EQ(english->moveSeconds, 0);
     EXPECT_EQ(english->firstBoard, 1);
@@ -198,16 +198,16 @@ TEST(PlanTest, FillsTheDefaults)
     EXPECT_TRUE(english->page.empty());
 
     // The desk's language when the plan names none; the plan's own over the desk's.
-    const std::optional<Plan> chinese = ReadPlan(least, DeskLanguage::Chinese, kNow, refused);
+    const std::optional<Plan> chinese = ReadPlan(least, DeskLanguage::Chinese, refused);
     ASSERT_TRUE(chinese);
     EXPECT_EQ(chinese->language, DeskLanguage::Chinese);
     EXPECT_EQ(chinese->subtitle, "第{round}轮 共{rounds}轮");
-    const std::optional<Plan> named = ReadPlan(With("language", "\"zh\""), DeskLanguage::English, kNow, refused);
+    const std::optional<Plan> named = ReadPlan(With("language", "\"zh\""), DeskLanguage::English, refused);
     ASSERT_TRUE(named);
     EXPECT_EQ(named->language, DeskLanguage::Chinese);
     EXPECT_EQ(named->breaks.at(0).title, "Tea");
     const std::optional<Plan> untitled =
-        ReadPlan(With("breaks", R"([{"after": 1, "length": "20:00"}])"), DeskLanguage::Chinese, kNow, refused);
+        ReadPlan(With("breaks", R"([{"after": 1, "length": "20:00"}])"), DeskLanguage::Chinese, refused);
     ASSERT_TRUE(untitled);
     EXPECT_EQ(untitled->breaks.at(0).title, "休息");
 }
@@ -221,7 +221,7 @@ TEST(PlanTest, ReadsEveryMemberAndWritesItBackTheSame)
         "breaks": [{"after": 6, "length": "90:00", "title": "Supper"}, {"after": 3, "length": "0:45"}],
         "page": {"clock-x": 40, "clock-box": true, "bar-top": false, "overtime-colour": "#FF0000"}})";
     PlanRefused refused;
-    const std::optional<Plan> plan = ReadPlan(full, DeskLanguage::English, kNow, refused);
+    const std::optional<Plan> plan = ReadPlan(full, DeskLanguage::English, refused);
     ASSERT_TRUE(plan) << PlanRefusalText(refused, DeskLanguage::English);
     EXPECT_EQ(plan->rooms, (std::vector<std::string>{"Hall", "大厅"}));
     EXPECT_EQ(plan->boardSeconds, 450);
@@ -236,7 +236,7 @@ TEST(PlanTest, ReadsEveryMemberAndWritesItBackTheSame)
     Json::StreamWriterBuilder writer;
     writer["emitUTF8"] = true;
     const Json::Value written = PlanToJson(*plan);
-    const std::optional<Plan> again = ReadPlan(Json::writeString(writer, written), DeskLanguage::English, kNow, refused);
+    const std::optional<Plan> again = ReadPlan(Json::writeString(writer, written), DeskLanguage::English, refused);
     ASSERT_TRUE(again) << PlanRefusalText(refused, DeskLanguage::English);
     EXPECT_EQ(PlanToJson(*again), written);
     EXPECT_EQ(written["breaks"][0]["length"], "0:45");
@@ -258,16 +258,26 @@ TEST(PlanTest, StartsTodayAtItsMinuteOrAtOnce)
     };
     for (const Case& c : cases) {
         PlanRefused refused;
-        const std::optional<Plan> plan = ReadPlan(With("start", c.start), DeskLanguage::English, kNow, refused);
+        const std::optional<Plan> plan = ReadPlan(With("start", c.start), DeskLanguage::English, refused);
         ASSERT_TRUE(plan) << c.start;
         EXPECT_EQ(PlanStart(*plan, kNow), c.begins) << c.start;
     }
 }
 
+TEST(PlanTest, ReadsAKeptPlanWhoseStartHasPassed)
+{
+    // The desk reads a running plan again after a restart, at any hour of its evening.
+    PlanRefused refused;
+    const std::optional<Plan> plan = ReadPlan(With("start", "\"19:00\""), DeskLanguage::English, refused);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(CheckPlanStart(*plan, kNow, refused));
+    EXPECT_TRUE(CheckPlanStart(*plan, DateTime::FromLocal(2026, 12, 13, 18, 59, 59), refused));
+}
+
 TEST(PlanTest, TakesOnlyTheDesksRoomsThatNoOtherPlanHolds)
 {
     PlanRefused refused;
-    const std::optional<Plan> plan = ReadPlan(kEvening, DeskLanguage::English, kNow, refused);
+    const std::optional<Plan> plan = ReadPlan(kEvening, DeskLanguage::English, refused);
     ASSERT_TRUE(plan);
     const std::vector<std::string> known = {"Hall", "Annex", "Cellar"};
     EXPECT_TRUE(CheckPlanRooms(*plan, known, {{"Cellar", "Monday teams"}}, refused));
@@ -282,7 +292,7 @@ TEST(PlanTest, TakesOnlyTheDesksRoomsThatNoOtherPlanHolds)
 TEST(PlanTest, NumbersEachRoundsBoardsOnFromTheFirst)
 {
     PlanRefused refused;
-    std::optional<Plan> plan = ReadPlan(kEvening, DeskLanguage::English, kNow, refused);
+    std::optional<Plan> plan = ReadPlan(kEvening, DeskLanguage::English, refused);
     ASSERT_TRUE(plan);
     EXPECT_EQ(RoundBoards(*plan, 1), "1~2");
     EXPECT_EQ(RoundBoards(*plan, 3), "5~6");

@@ -22,7 +22,7 @@ Plan Evening()
     PlanRefused refused;
     return *ReadPlan(R"({"name": "Tuesday pairs", "rooms": ["Hall"], "rounds": 3, "boardsPerRound": 2,
         "boardTime": "0:10", "moveTime": "0:05", "breaks": [{"after": 2, "length": "0:10", "title": "Tea"}]})",
-                     DeskLanguage::English, kStart, refused);
+                     DeskLanguage::English, refused);
 }
 
 class PlanTimelineTest : public ::testing::Test {

@@ -93,8 +93,7 @@ std::string Shown(const Json::Value& value)
 
 class PlanReader {
 public:
-    PlanReader(DeskLanguage deskLanguage, DateTime now, PlanRefused& refused)
-        : m_deskLanguage(deskLanguage), m_now(now), m_refused(refused)
+    PlanReader(DeskLanguage deskLanguage, PlanRefused& refused) : m_deskLanguage(deskLanguage), m_refused(refused)
     {
     }
 
@@ -295,11 +294,6 @@ private:
         const Json::Value& value = json["start"];
         const std::optional<int> minute = value.isString() ? ReadClockTime(value.asString()) : std::nullopt;
         if (!minute) return Refuse(PlanFault::NotAStart, "start", Shown(value));
-        const DateTime::Fields today = m_now.GetFields();
-        if (*minute < today.hour * 60 + today.minute) {
-            return Refuse(PlanFault::StartPassed, "start", value.asString(), "",
-                          ClockTimeText(today.hour * 60 + today.minute));
-        }
         plan.startMinute = minute;
         return true;
     }
@@ -365,7 +359,6 @@ private:
     }
 
     DeskLanguage m_deskLanguage;
-    DateTime m_now;
     PlanRefused& m_refused;
 };
 
@@ -379,9 +372,20 @@ const PlanBreak* Plan::BreakAfter(int round) const
     return nullptr;
 }
 
-std::optional<Plan> ReadPlan(std::string_view text, DeskLanguage deskLanguage, DateTime now, PlanRefused& refused)
+std::optional<Plan> ReadPlan(std::string_view text, DeskLanguage deskLanguage, PlanRefused& refused)
 {
-    return PlanReader(deskLanguage, now, refused).Read(text);
+    return PlanReader(deskLanguage, refused).Read(text);
+}
+
+bool CheckPlanStart(const Plan& plan, DateTime now, PlanRefused& refused)
+{
+    const DateTime::Fields today = now.GetFields();
+    const int minute = today.hour * 60 + today.minute;
+    if (plan.startMinute && *plan.startMinute < minute) {
+        refused = PlanRefused{PlanFault::StartPassed, "start", ClockTimeText(*plan.startMinute), {}, ClockTimeText(minute), {}};
+        return false;
+    }
+    return true;
 }
 
 Json::Value PlanToJson(const Plan& plan)

@@ -109,11 +109,16 @@ struct PlanRefused {
     std::string cause;
 };
 
-// Reads a plan; the language defaults to the desk's. A start time that has already passed
-// today is refused rather than started at once or read as tomorrow: a director who is late
-// says "now", while a slip such as 09:30 for 21:30 would otherwise send every room a page
-// that nobody meant, and an evening does not run past midnight into a plan made today.
-std::optional<Plan> ReadPlan(std::string_view text, DeskLanguage deskLanguage, DateTime now, PlanRefused& refused);
+// Reads a plan; the language defaults to the desk's. The start is only read here: a plan
+// kept by the desk is read again after its start has passed.
+std::optional<Plan> ReadPlan(std::string_view text, DeskLanguage deskLanguage, PlanRefused& refused);
+
+// A plan about to run against the clock: false when its start time has already passed
+// today. Such a start is refused rather than run at once or read as tomorrow: a director
+// who is late says "now", while a slip such as 09:30 for 21:30 would otherwise send every
+// room a page that nobody meant, and an evening does not run past midnight into a plan
+// made today. A start in the minute now is in has not passed.
+bool CheckPlanStart(const Plan& plan, DateTime now, PlanRefused& refused);
 
 // The plan as ReadPlan reads it back, every member written out: what the desk keeps of
 // the plans it has run.
@@ -125,8 +130,8 @@ bool CheckPlanRooms(const Plan& plan, const std::vector<std::string>& known,
                     const std::vector<std::pair<std::string, std::string>>& busy, PlanRefused& refused);
 
 // The moment the plan's round 1 begins when it is started at `now`: now itself for "now"
-// or a start in the minute now is in, which has begun though the director meant it;
-// otherwise today at the start's minute.
+// or for a start in the minute now is in, which the players did not begin before they
+// were told; otherwise today at the start's minute.
 DateTime PlanStart(const Plan& plan, DateTime now);
 
 // The boards line of round `round` (from 1): "4~6", or "4" for a round of one board.
