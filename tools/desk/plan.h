@@ -58,8 +58,9 @@ struct Plan {
     std::string title;
     // With {round} and {rounds} still in it.
     std::string subtitle;
-    // The members of `page` that were given, colours as "R,G,B"; the rest take their defaults
-    // when a page is made.
+    // The members of `page` that were given, named as pavlune-send round's options without
+    // their dashes ("clock-x": 30, "clock-box": true, "clock-colour": "yellow"), colours
+    // kept as "R,G,B"; the rest take the sender's defaults when a page is made.
     Json::Value page{Json::objectValue};
 
     int RoundSeconds() const { return boardsPerRound * boardSeconds; }
