@@ -36,16 +36,26 @@ export function readRooms(page) {
   return page.evaluate(() => [...document.querySelectorAll("article.room")].map((card) => {
     const text = (selector) => card.querySelector(selector)?.textContent ?? "";
     const img = card.querySelector(".frame img.screen");
+    const clock = card.querySelector(".clock");
+    // "rgb(255, 64, 64)" as the display names its colours, "#ff4040".
+    const rgb = clock && /^rgb\((\d+), (\d+), (\d+)\)$/.exec(getComputedStyle(clock).color);
     return {
       id: card.dataset.id,
       state: card.dataset.state,
+      attention: card.dataset.attention === "true",
       name: text(".name"),
       address: text(".address"),
       stateText: text(".state"),
+      reason: text(".reason"),
       shown: text(".shown"),
       title: text(".title"),
-      remaining: text(".remaining"),
-      overtime: card.querySelector(".remaining")?.classList.contains("overtime") ?? false,
+      subtitle: text(".subtitle"),
+      boards: text(".boards"),
+      boardInPlay: text(".board-in-play"),
+      clock: text(".clock"),
+      clockColour: rgb ? "#" + rgb.slice(1).map((c) => Number(c).toString(16).padStart(2, "0")).join("") : "",
+      ends: text(".ends"),
+      pictureAge: text(".picture-age"),
       picture: img && {
         loaded: img.complete,
         naturalWidth: img.naturalWidth,
@@ -80,20 +90,20 @@ export async function expectPicture(page, name, width, height) {
   expectEqual(`${name}: the picture's height attribute`, room.picture.height, h);
 }
 
-function seconds(clock) {
-  const match = /^(\d\d):(\d\d)$/.exec(clock);
-  if (!match) throw new Error(`the time left "${clock}" is not MM:SS`);
-  return Number(match[1]) * 60 + Number(match[2]);
+// The seconds left that a running round's clock face shows, "06:40" or "-01:17".
+function runningSeconds(face) {
+  const match = /^(-?)(\d\d+):(\d\d)$/.exec(face);
+  if (!match) throw new Error(`the clock "${face}" is not a running round's clock`);
+  return (match[1] ? -1 : 1) * (Number(match[2]) * 60 + Number(match[3]));
 }
 
 // The page counts the time left down by itself between the display's answers.
 export async function expectCountingDown(page, name, atMost) {
-  const first = await waitForRoom(page, name, "shows a time left", 5000, (r) => r.remaining !== "");
+  const first = await waitForRoom(page, name, "shows a clock", 5000, (r) => r.clock !== "");
   await sleep(1500);
   const second = (await readRooms(page)).find((room) => room.name === name);
-  const before = seconds(first.remaining);
-  const after = seconds(second.remaining);
-  expect(`${name}: the time left ${first.remaining} is more than the ${atMost} s sent`, before <= atMost && before > 0);
-  expect(`${name}: the time left did not go down in 1.5 s (${first.remaining}, then ${second.remaining})`, after < before);
-  expect(`${name}: the time left ${second.remaining} is shown as overtime`, !second.overtime);
+  const before = runningSeconds(first.clock);
+  const after = runningSeconds(second.clock);
+  expect(`${name}: the clock ${first.clock} is more than the ${atMost} s sent`, before <= atMost && before > 0);
+  expect(`${name}: the clock did not go down in 1.5 s (${first.clock}, then ${second.clock})`, after < before);
 }

@@ -6,10 +6,10 @@ import { Program, runTool, scratchDir } from "./processes.mjs";
 const startTime = (wine) => (wine ? 60000 : 15000);
 
 // A display of its own: its runtime folder decides which copy is the only one, and its
-// state and settings folders keep it from the user's.
-export async function startDisplay(name, { program, size, root, port = 0, wine = false }) {
+// state and settings folders keep it from the user's. `options`: more of its options.
+export async function startDisplay(name, { program, size, root, port = 0, wine = false, options = [] }) {
   const dir = scratchDir(root, name);
-  const argv = [program, "--port", String(port), "--size", size, "--no-restore"];
+  const argv = [program, "--port", String(port), "--size", size, "--no-restore", ...options];
   const display = new Program(name, wine ? ["wine", ...argv] : [...argv, "-platform", "offscreen"], {
     logDir: root,
     env: {
@@ -26,9 +26,9 @@ export async function startDisplay(name, { program, size, root, port = 0, wine =
 }
 
 // Without `rooms` the desk watches those of desk.conf in `configHome` and keeps the
-// page's changes there.
-export async function startDesk(name, { program, root, configHome, rooms = [], wine = false }) {
-  const argv = [program, "--no-browser", "--port", "0", ...rooms.flatMap((room) => ["--room", room])];
+// page's changes there. A desk started again on its `port` is one the open page finds.
+export async function startDesk(name, { program, root, configHome, rooms = [], wine = false, port = 0 }) {
+  const argv = [program, "--no-browser", "--port", String(port), ...rooms.flatMap((room) => ["--room", room])];
   const desk = new Program(name, wine ? ["wine", ...argv] : argv, {
     logDir: root,
     env: { XDG_CONFIG_HOME: configHome, LANG: "en_GB.UTF-8", LC_ALL: undefined },
@@ -38,7 +38,13 @@ export async function startDesk(name, { program, root, configHome, rooms = [], w
   return desk;
 }
 
-export function sendRound(sender, port, title, length, remaining) {
+// `more`: more of the sender's round options, such as ["--subtitle", "Round 3 of 7"].
+export function sendRound(sender, port, title, length, remaining, more = []) {
   runTool([sender, "round", "--port", String(port), "--title", title, "--length", String(length),
-    "--remaining", String(remaining)]);
+    "--remaining", String(remaining), ...more]);
+}
+
+// The display's status as it answers it, the sender's status request (923) sent as it is.
+export function readStatus(sender, port) {
+  return JSON.parse(runTool([sender, "--port", String(port), "raw", '{"pub_MsgID":923}']));
 }
