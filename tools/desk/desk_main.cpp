@@ -1,5 +1,6 @@
 // pavlune-desk: every room's display in one browser page, for the tournament director.
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "desk_server.h"
 #include "desk_shell.h"
 #include "desk_watcher.h"
+#include "os/durable_file.h"
+#include "os/lang_index.h"
+#include "plan_conductor.h"
 
 int main(int argc, char** argv)
 {
@@ -58,7 +62,24 @@ int main(int argc, char** argv)
 
     DeskWatcher watcher(ExchangeAsker());
     for (const Room& room : rooms) watcher.Add(room);
+    // The desk's own language, as the display's texts choose theirs: a plan without one has it.
+    const DeskLanguage deskLanguage = WindowLangIndex() == 0 ? DeskLanguage::Chinese : DeskLanguage::English;
+    PlanConductor plans(watcher, ExchangeAsker(), DeskPlansPath(), deskLanguage);
+    if (!plans.StartProblem().empty()) std::cerr << "pavlune-desk: " << plans.StartProblem() << std::endl;
+    if (!options->planPath.empty()) {
+        const RegularFile file = ReadRegularFile(options->planPath, kMaxPlanText + 1);
+        std::string refusal = file.bMissing ? "no such file" : file.strError;
+        if (refusal.empty()) {
+            plans.Start(std::string(file.bytes.begin(), file.bytes.end()), DeskLanguage::English, refusal);
+        }
+        if (!refusal.empty()) {
+            std::cerr << "pavlune-desk: --plan " << options->planPath << ": " << refusal << std::endl;
+            HoldConsoleToBeRead();
+            return 1;
+        }
+    }
     DeskServer server(watcher, store);
+    server.ConductPlans(plans);
     const std::string shownHost = options->listen == "0.0.0.0" ? "127.0.0.1" : options->listen;
     if (!server.Bind(options->listen, options->nPort, why)) {
         // Started twice from the desktop: the first desk's page is what was wanted.
@@ -80,6 +101,7 @@ int main(int argc, char** argv)
                   << std::endl;
     }
     if (options->bBrowser) OpenBrowser(url);
+    plans.Run();
     {
         const std::lock_guard lock(stopping);
         if (bStopped) return 0;

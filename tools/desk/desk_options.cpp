@@ -15,6 +15,7 @@ std::optional<DeskOptions> ParseDeskOptions(const std::vector<std::string>& args
     app.add_option("--room", rooms)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--listen", options.listen)->allow_extra_args(false);
     app.add_option("--port", options.nPort)->allow_extra_args(false);
+    app.add_option("--plan", options.planPath)->allow_extra_args(false);
     bool bNoBrowser = false;
     app.add_flag("--no-browser", bNoBrowser);
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
@@ -66,8 +67,9 @@ std::string DeskHelp()
 {
     return "Usage: pavlune-desk [OPTION]...\n"
            "Shows every playing room's Pavlune display in one browser page: the picture of its\n"
-           "screen, the round and the time left, and which display does not answer. The desk\n"
-           "only asks the displays; it never changes what they show.\n"
+           "screen, the round and the time left, and which display does not answer. Given a\n"
+           "plan of the session, it also sends each room its round pages: rounds, moves and\n"
+           "breaks, from one clock.\n"
            "\n"
            "  --room NAME=HOST[:PORT]  watch this room's display (port 9977 when not given);\n"
            "                           repeatable. Without it the rooms of desk.conf are\n"
@@ -76,6 +78,9 @@ std::string DeskHelp()
            "  --listen ADDR            serve the page on this address instead of 127.0.0.1,\n"
            "                           so that other computers can open it (0.0.0.0: every\n"
            "                           address of this computer)\n"
+           "  --plan FILE              start the plan of a session in FILE (JSON, as the page's\n"
+           "                           form makes it) and send its rooms their round pages; a\n"
+           "                           plan that cannot run is refused with the reason\n"
            "  --no-browser             do not open the page in the browser\n"
            "  -h, --help               show this help and exit\n"
            "  -v, --version            show the version and exit\n";

@@ -12,6 +12,7 @@ struct DeskOptions {
     std::string listen = "127.0.0.1";
     bool bListenGiven = false;
     int nPort = kDeskPort;
+    std::string planPath;  // --plan: a plan to start at once
     bool bBrowser = true;
     bool bHelp = false;
     bool bVersion = false;

@@ -124,6 +124,9 @@ std::vector<HttpRoute> DeskServer::Routes()
     const auto to = [this](void (DeskServer::*handler)(const HttpRequest&, HttpResponse&)) {
         return [this, handler](const HttpRequest& req, HttpResponse& res) { (this->*handler)(req, res); };
     };
+    const auto control = [this](PlanAction action) {
+        return [this, action](const HttpRequest& req, HttpResponse& res) { ControlPlan(req, res, action); };
+    };
     return {
         {"GET", "/", false, to(&DeskServer::GetPage)},
         {"GET", "/api/rooms", false, to(&DeskServer::GetRooms)},
@@ -132,6 +135,15 @@ std::vector<HttpRoute> DeskServer::Routes()
         {"POST", "/api/rooms", true, to(&DeskServer::AddRoom)},
         {"PUT", "/api/rooms/{id}", true, to(&DeskServer::ChangeRoom)},
         {"DELETE", "/api/rooms/{id}", true, to(&DeskServer::RemoveRoom)},
+        {"GET", "/api/plans", false, to(&DeskServer::GetPlans)},
+        {"POST", "/api/plans", false, to(&DeskServer::StartPlan)},
+        {"POST", "/api/plans/{id}/adjust", false, control(PlanAction::Adjust)},
+        {"POST", "/api/plans/{id}/next", false, control(PlanAction::NextRound)},
+        {"POST", "/api/plans/{id}/restart", false, control(PlanAction::RestartRound)},
+        {"POST", "/api/plans/{id}/pause", false, control(PlanAction::Pause)},
+        {"POST", "/api/plans/{id}/resume", false, control(PlanAction::Resume)},
+        {"POST", "/api/plans/{id}/stop", false, control(PlanAction::Stop)},
+        {"POST", "/api/plans/{id}/give-back", false, control(PlanAction::GiveBack)},
     };
 }
 
@@ -176,8 +188,18 @@ void DeskServer::GetRooms(const HttpRequest& req, HttpResponse& res)
         m_watcher.SetPictureWidth(m_widths.Remember(std::string(req.Cookie(kBrowserCookie)), std::stoi(std::string(width)),
                                                     std::chrono::steady_clock::now()));
     }
-    SendJson(res, RoomsView(m_watcher.Watches(), LanguageOf(req), std::chrono::steady_clock::now(),
-                            !m_store.confPath.empty()));
+    Json::Value view = RoomsView(m_watcher.Watches(), LanguageOf(req), std::chrono::steady_clock::now(),
+                                 !m_store.confPath.empty());
+    if (m_pPlans != nullptr) {
+        // Each card names its plan; a room taken over from its plan needs the director.
+        for (Json::Value& room : view["rooms"]) {
+            Json::Value plan = m_pPlans->RoomOnPlan(TextOf(Member(room, "name")), LanguageOf(req));
+            if (plan.isNull()) continue;
+            if (TextOf(Member(plan, "state")) != "on plan") room["attention"] = true;
+            room["plan"] = std::move(plan);
+        }
+    }
+    SendJson(res, view);
 }
 
 void DeskServer::GetPicture(const HttpRequest& req, HttpResponse& res)
@@ -310,4 +332,50 @@ bool DeskServer::Save(const std::optional<Room>& before, const std::optional<Roo
 {
     if (m_store.confPath.empty()) return true;
     return ChangeDeskConf(m_store.confPath, before, after, why);
+}
+
+void DeskServer::GetPlans(const HttpRequest& req, HttpResponse& res)
+{
+    if (m_pPlans == nullptr) {
+        Refuse(req, res, 404, Refusal::NoSuchRequest);
+        return;
+    }
+    SendJson(res, m_pPlans->View(LanguageOf(req)));
+}
+
+void DeskServer::StartPlan(const HttpRequest& req, HttpResponse& res)
+{
+    if (m_pPlans == nullptr) {
+        Refuse(req, res, 404, Refusal::NoSuchRequest);
+        return;
+    }
+    std::string refusal;
+    const int nId = m_pPlans->Start(req.body, LanguageOf(req), refusal);
+    if (nId == 0) {
+        SendError(res, 400, refusal);
+        return;
+    }
+    Json::Value body;
+    body["id"] = nId;
+    SendJson(res, body, 201);
+}
+
+void DeskServer::ControlPlan(const HttpRequest& req, HttpResponse& res, PlanAction action)
+{
+    if (m_pPlans == nullptr) {
+        Refuse(req, res, 404, Refusal::NoSuchRequest);
+        return;
+    }
+    const Json::Value body = req.body.empty() ? Json::Value(Json::objectValue) : ParsedJson(req.body);
+    if (!body.isObject()) {
+        Refuse(req, res, 400, Refusal::NotJson);
+        return;
+    }
+    std::string refusal;
+    if (!m_pPlans->Control(req.nId, action, NumberOf(Member(body, "seconds")), TextOf(Member(body, "room")),
+                           FlagOf(Member(body, "clear")), LanguageOf(req), refusal)) {
+        SendError(res, 409, refusal);
+        return;
+    }
+    SendJson(res, m_pPlans->View(LanguageOf(req)));
 }

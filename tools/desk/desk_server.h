@@ -7,6 +7,7 @@
 #include "desk_watcher.h"
 #include "http_server.h"
 #include "picture_widths.h"
+#include "plan_conductor.h"
 #include "refusal.h"
 
 // Where the rooms are kept: desk.conf, or nowhere when they came from the command line.
@@ -33,6 +34,8 @@ public:
     void Serve();
     void Stop();
     std::size_t OpenConnections() const { return m_server->OpenConnections(); }
+    // The plans' requests answer from `plans` from now on; without, they find no plans.
+    void ConductPlans(PlanConductor& plans) { m_pPlans = &plans; }
 
 private:
     // The desk's requests, one handler each.
@@ -45,6 +48,10 @@ private:
     void AddRoom(const HttpRequest& req, HttpResponse& res);
     void ChangeRoom(const HttpRequest& req, HttpResponse& res);
     void RemoveRoom(const HttpRequest& req, HttpResponse& res);
+    void GetPlans(const HttpRequest& req, HttpResponse& res);
+    void StartPlan(const HttpRequest& req, HttpResponse& res);
+    // A control of the plan named in the path, with what its JSON body says.
+    void ControlPlan(const HttpRequest& req, HttpResponse& res, PlanAction action);
 
     // A room from the page's JSON body, checked as desk.conf would need it and against the
     // other rooms (neither their names nor their addresses twice); why not when it cannot be.
@@ -57,6 +64,7 @@ private:
     DeskWatcher& m_watcher;
     RoomStore m_store;
     std::unique_ptr<HttpServer> m_server;
+    PlanConductor* m_pPlans = nullptr;
     bool m_bOpenToOthers = false;  // served beyond this computer, under whatever name it has there
     int m_nPort = 0;
     // One change of the rooms at a time, so that two pages never save over each other.

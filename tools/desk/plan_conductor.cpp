@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "msg/msg_ids.h"
 #include "os/clock.h"
 #include "plan_page.h"
 #include "plan_texts.h"
@@ -140,11 +141,25 @@ int PlanConductor::Start(const std::string& text, DeskLanguage language, std::st
     return nId;
 }
 
-bool PlanConductor::Control(int nId, PlanAction action, std::int64_t seconds, const std::string& room,
+bool PlanConductor::Control(int nId, PlanAction action, std::int64_t seconds, const std::string& room, bool bClear,
                             DeskLanguage language, std::string& refusal)
 {
     const std::lock_guard lock(m_mutex);
+    std::vector<std::string> rooms;
+    if (const RunningPlan* running = m_runner.Find(nId)) {
+        for (const PlanRoom& planRoom : running->rooms) {
+            if (!planRoom.bTakenOver) rooms.push_back(planRoom.name);
+        }
+    }
     const PlanControl done = m_runner.Control(nId, action, Clock::Now(), seconds, room);
+    if (done == PlanControl::Done && action == PlanAction::Stop && bClear) {
+        // The rooms the plan still held show their information screen again.
+        for (const std::string& name : rooms) {
+            auto clear = std::make_shared<CommMsg_base>();
+            clear->ResetMsg(MSGID_CLEAR);
+            m_extraSends.push_back(PageSend{nId, name, std::move(clear)});
+        }
+    }
     if (done != PlanControl::Done) {
         refusal = PlanControlText(done, language);
         return false;
@@ -203,10 +218,18 @@ void PlanConductor::Step()
 {
     const std::vector<RoomSeen> seen = Seen();
     std::vector<PageSend> sends;
+    std::optional<KeptPlans> toKeep;
     {
         const std::lock_guard lock(m_mutex);
         sends = m_runner.Due(Clock::Now(), seen, std::time(nullptr));
-        Keep();
+        for (PageSend& send : m_extraSends) sends.push_back(std::move(send));
+        m_extraSends.clear();
+        toKeep = Changed();
+    }
+    // Written with no lock held: the page's answers never wait on the disk.
+    if (toKeep) {
+        std::string why;
+        if (!WriteKeptPlans(m_path, *toKeep, why)) std::fprintf(stderr, "pavlune-desk: %s\n", why.c_str());
     }
     if (sends.empty()) return;
     {
@@ -216,21 +239,17 @@ void PlanConductor::Step()
     m_sendWake.notify_all();
 }
 
-void PlanConductor::Keep()
+std::optional<KeptPlans> PlanConductor::Changed()
 {
-    if (m_path.empty()) return;
+    if (m_path.empty()) return std::nullopt;
     KeptPlans kept;
     kept.running = m_runner.ToJson();
     kept.history = m_history;
     std::string text = Json::writeString(Json::StreamWriterBuilder(), kept.running);
     for (const Json::Value& plan : m_history) text += Json::writeString(Json::StreamWriterBuilder(), plan);
-    if (text == m_keptText) return;
-    std::string why;
-    if (WriteKeptPlans(m_path, kept, why)) {
-        m_keptText = text;
-    } else {
-        std::fprintf(stderr, "pavlune-desk: %s\n", why.c_str());
-    }
+    if (text == m_keptText) return std::nullopt;
+    m_keptText = std::move(text);
+    return kept;
 }
 
 void PlanConductor::Conduct()

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -35,9 +36,10 @@ public:
 
     // Reads and starts a plan; its id, or 0 with the refusal in one line of `language`.
     int Start(const std::string& text, DeskLanguage language, std::string& refusal);
-    // A control from the director; false with why in one line of `language`.
-    bool Control(int nId, PlanAction action, std::int64_t seconds, const std::string& room, DeskLanguage language,
-                 std::string& refusal);
+    // A control from the director: the seconds to adjust by, the room to give back, whether
+    // a stop clears the rooms. False with why in one line of `language`.
+    bool Control(int nId, PlanAction action, std::int64_t seconds, const std::string& room, bool bClear,
+                 DeskLanguage language, std::string& refusal);
     // The plans, each with its round, timetable and rooms; and the plans run before.
     Json::Value View(DeskLanguage language) const;
     // The plan and the state of a room in one, for its card; null when it is in none.
@@ -52,7 +54,8 @@ public:
 private:
     void Conduct();
     void SendWork();
-    void Keep();  // under m_mutex
+    // What to write to the kept file, when it changed since the last time; under m_mutex.
+    std::optional<KeptPlans> Changed();
     std::vector<RoomSeen> Seen() const;
 
     DeskWatcher& m_watcher;
@@ -68,6 +71,8 @@ private:
     PlanRunner m_runner;
     std::vector<Json::Value> m_history;
     std::string m_keptText;
+    // Pages beside the plans' own: the clear that a stop sends.
+    std::vector<PageSend> m_extraSends;
 
     std::mutex m_sendMutex;
     std::condition_variable m_sendWake;
