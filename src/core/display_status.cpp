@@ -28,8 +28,8 @@ bool WarnStageHolds(std::int64_t nRemaining, int nRoundSeconds, const TimeSignal
 std::string HoursAndMinutes(DateTime t)
 {
     const DateTime::Fields fields = t.GetFields();
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", fields.hour % 100, fields.minute);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", fields.hour, fields.minute);
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/exchange.h"
 #include "desk_conf.h"
 #include "desk_server.h"
 #include "desk_watcher.h"
@@ -449,6 +450,18 @@ TEST_F(DeskServerTest, ARoomAtAnIpv6AddressIsAskedThere)
     ASSERT_EQ(Post(R"({"name":"Annex","address":"[::1]:)" + std::to_string(DeadIpv6Port()) + "\"}")->status, 201);
     const Json::Value room = WaitForRoom("Annex", [](const Json::Value& r) { return r["state"] == "not answering"; });
     EXPECT_EQ(room["reason"], "cannot be reached: connection refused") << room;
+    // In the exchange's own words the address stands in brackets, its port after them.
+    const int port = DeadIpv6Port();
+    FrameBuffer frame;
+    CommMsg_base status;
+    status.ResetMsg(MSGID_STATUS);
+    frame.FromMessage(status);
+    std::vector<std::uint8_t> received;
+    ExchangeFailure failure;
+    EXPECT_FALSE(ExchangeFrame("::1", port, frame, received, failure));
+    EXPECT_EQ(failure.fault, ExchangeFault::Refused);
+    EXPECT_EQ(failure.text.rfind("cannot reach the display at [::1]:" + std::to_string(port) + ": ", 0), 0u)
+        << failure.text;
 }
 
 TEST_F(DeskServerTest, AChangeThatCannotBeWrittenIsNotMade)

@@ -132,8 +132,6 @@ std::string UnreachedText(const RoomWatch& watch, DeskLanguage language)
                   : "cannot be reached: no answer within " + SecondsOf(kConnectWait) + " s";
     case ExchangeFault::NoRoute:
         return zh ? "无法连接：没有通往该地址的路由" : "cannot be reached: no route to the address";
-    case ExchangeFault::Closed:
-        return zh ? "未作任何应答即关闭连接" : "closes the connection before any reply";
     case ExchangeFault::NoClose:
         return zh ? "已连接，但 " + SecondsOf(kReplyWait) + " 秒内无应答"
                   : "connected, but no answer within " + SecondsOf(kReplyWait) + " s";
@@ -142,6 +140,7 @@ std::string UnreachedText(const RoomWatch& watch, DeskLanguage language)
                   : "answers, but sends more than any display would: not a Pavlune display";
     case ExchangeFault::Foreign:
         return zh ? "有应答，但不是 Pavlune 显示器" : "answers, but not as a Pavlune display";
+    case ExchangeFault::Closed:  // the desk counts it as no reply, never as a failure
     case ExchangeFault::Unreachable:
         break;
     }
