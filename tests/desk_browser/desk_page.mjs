@@ -4,6 +4,7 @@ import { join } from "node:path";
 
 import { expect, expectEqual } from "./checks.mjs";
 import { sleep, waitUntil } from "./processes.mjs";
+import { readStatus } from "./programs.mjs";
 
 const CHROMIUM = "/usr/bin/chromium";
 
@@ -106,4 +107,43 @@ export async function expectCountingDown(page, name, atMost) {
   const after = runningSeconds(second.clock);
   expect(`${name}: the clock ${first.clock} is more than the ${atMost} s sent`, before <= atMost && before > 0);
   expect(`${name}: the clock did not go down in 1.5 s (${first.clock}, then ${second.clock})`, after < before);
+}
+
+// The card's clock against the display's own status, read together where the display
+// cannot tick between the two readings: its last tick before them and its next after
+// them, each by a margin for the page's own timer. They are read twice in the display's
+// second, soon after its tick, where a card that ticks late still shows the second
+// before, and late in it, where a card that ticks early already shows the next. A reading
+// lands later in the second than aimed at by the time the status takes to come back.
+// Gives the display's round as its status says it.
+const TICK_MARGIN = 50;
+const EARLY_IN_SECOND = 100;
+const LATE_IN_SECOND = 550;
+export async function expectDisplaysClock(page, name, sender, port) {
+  let round;
+  for (const phase of [EARLY_IN_SECOND, LATE_IN_SECOND]) {
+    round = await readClocksTogether(page, name, sender, port, phase);
+  }
+  return round;
+}
+
+async function readClocksTogether(page, name, sender, port, phase) {
+  let seen = "";
+  for (let attempt = 0; attempt < 6; attempt += 1) {
+    const probe = readStatus(sender, port).round ?? {};
+    expect(`${name}: the display's status tells no next tick`, typeof probe.nextTickMs === "number", probe);
+    await sleep((probe.nextTickMs + phase) % 1000);
+    const started = Date.now();
+    const round = readStatus(sender, port).round;
+    const card = (await readRooms(page)).find((room) => room.name === name);
+    const took = Date.now() - started;
+    if (round.nextTickMs - took >= TICK_MARGIN && round.nextTickMs <= 1000 - TICK_MARGIN) {
+      const when = `${1000 - round.nextTickMs} ms into the display's second`;
+      expectEqual(`${name}: the card's clock ${when}, against the display's`, card?.clock, round.clock);
+      expectEqual(`${name}: the card's clock colour, against the display's`, card.clockColour, round.clockColour);
+      return round;
+    }
+    seen = `next tick in ${round.nextTickMs} ms, the readings took ${took} ms`;
+  }
+  throw new Error(`${name}: no reading between two of the display's ticks (${seen})`);
 }

@@ -12,7 +12,7 @@ import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { check, expect, expectEqual, expectMatch, runChecks } from "./checks.mjs";
-import { expectCountingDown, expectPicture, openBrowser, openPage, readRooms, waitForRoom } from "./desk_page.mjs";
+import { expectCountingDown, expectDisplaysClock, expectPicture, openBrowser, openPage, readRooms, waitForRoom } from "./desk_page.mjs";
 import { freePort, scratchDir, sleep, waitUntil } from "./processes.mjs";
 import { readStatus, sendRound, startDesk, startDisplay } from "./programs.mjs";
 
@@ -57,29 +57,6 @@ async function startRoomsDesk(port = 0) {
 
 function savePicture(file) {
   if (process.env.PAVLUNE_DOC_PICTURES === "1") copyFileSync(join(results, file), join(docs, file));
-}
-
-// The card's clock against the display's own status, read where neither can tick between
-// the two readings: the display's next tick must fall well after both and its last well
-// before them, else the pair is read again, later in the second.
-const TICK_MARGIN = 150;
-async function expectDisplaysClock(page, name, port) {
-  let seen = "";
-  for (let attempt = 0; attempt < 8; attempt += 1) {
-    const started = Date.now();
-    const round = readStatus(sender, port).round ?? {};
-    const card = (await readRooms(page)).find((room) => room.name === name);
-    const took = Date.now() - started;
-    expect(`${name}: the display's status tells no next tick`, typeof round.nextTickMs === "number", round);
-    if (round.nextTickMs - took >= TICK_MARGIN && round.nextTickMs <= 1000 - TICK_MARGIN) {
-      expectEqual(`${name}: the card's clock, against the display's`, card?.clock, round.clock);
-      expectEqual(`${name}: the card's clock colour, against the display's`, card.clockColour, round.clockColour);
-      return round;
-    }
-    seen = `next tick in ${round.nextTickMs} ms, the readings took ${took} ms`;
-    await sleep(round.nextTickMs + 400);
-  }
-  throw new Error(`${name}: no reading between two of the display's ticks (${seen})`);
 }
 
 async function expectOrder(page, names) {
@@ -172,11 +149,11 @@ async function main(session) {
         for (const name of [EARLY, ROUND, LATE]) {
           await waitForRoom(shown, name, "shows a clock", TURN_TIME, (r) => r.clock !== "");
         }
-        expectMatch("before the round", (await expectDisplaysClock(shown, EARLY, ports[EARLY])).clock, /^=\d\d:\d\d=$/);
-        const running = await expectDisplaysClock(shown, ROUND, ports[ROUND]);
+        expectMatch("before the round", (await expectDisplaysClock(shown, EARLY, sender, ports[EARLY])).clock, /^=\d\d:\d\d=$/);
+        const running = await expectDisplaysClock(shown, ROUND, sender, ports[ROUND]);
         expectMatch("in the round", running.clock, /^\d\d:\d\d$/);
         expectEqual("in the round's first warning stage, its colour", running.clockColour, "#ffbf00");
-        const overtime = await expectDisplaysClock(shown, LATE, ports[LATE]);
+        const overtime = await expectDisplaysClock(shown, LATE, sender, ports[LATE]);
         expectMatch("in overtime", overtime.clock, /^-\d\d:\d\d$/);
         expectEqual("in overtime, the overtime colour", overtime.clockColour, "#ff4040");
       });
