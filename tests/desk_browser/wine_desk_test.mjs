@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
 import { check, expectEqual, expectMatch, runChecks } from "./checks.mjs";
-import { expectCountingDown, expectPicture, openBrowser, openPage, waitForRoom } from "./desk_page.mjs";
+import { expectCountingDown, expectDisplaysClock, expectPicture, openBrowser, openPage, waitForRoom } from "./desk_page.mjs";
 import { scratchDir } from "./processes.mjs";
 import { sendRound, startDesk, startDisplay } from "./programs.mjs";
 
@@ -18,8 +18,8 @@ const configHome = scratchDir(root, "desk-config");
 const sender = join(linuxBuild, "pavlune-send");
 
 // The platform the display names is what tells that the desk watches the display meant,
-// not one of the other platform's left on the port.
-async function expectRoundRoom(page, name, platform, width, height) {
+// not one of the other platform's left on the port. The card's clock is the display's own.
+async function expectRoundRoom(page, name, platform, width, height, port) {
   const room = await waitForRoom(page, name, "shows Round 7", 10000, (r) => r.title === "Round 7");
   expectEqual("state", room.state, "answering");
   expectEqual("shown", room.shown, "round page");
@@ -27,6 +27,7 @@ async function expectRoundRoom(page, name, platform, width, height) {
   expectMatch("runs", runs, new RegExp(` on ${platform}`));
   await expectPicture(page, name, width, height);
   await expectCountingDown(page, name, 400);
+  await expectDisplaysClock(page, name, sender, port);
 }
 
 async function main(session) {
@@ -39,7 +40,7 @@ async function main(session) {
     const desk = await startDesk("linux-desk", {
       program: join(linuxBuild, "pavlune-desk"), root, configHome, rooms: [`Windows room=127.0.0.1:${display.port}`] });
     const page = await openPage(browser, desk.url, "en");
-    await expectRoundRoom(page, "Windows room", "Windows", 800, 450);
+    await expectRoundRoom(page, "Windows room", "Windows", 800, 450, display.port);
     await desk.stop();
     await display.stop();
   });
@@ -52,7 +53,7 @@ async function main(session) {
       program: join(windowsBuild, "pavlune-desk.exe"), root, configHome, wine: true,
       rooms: [`Linux room=127.0.0.1:${display.port}`] });
     const page = await openPage(browser, desk.url, "en");
-    await expectRoundRoom(page, "Linux room", "Linux", 640, 480);
+    await expectRoundRoom(page, "Linux room", "Linux", 640, 480, display.port);
     const zh = await openPage(browser, desk.url, "zh-CN");
     expectEqual("html lang", await zh.$eval("html", (e) => e.lang), "zh");
     const room = await waitForRoom(zh, "Linux room", "is live", 10000, (r) => r.state === "answering");
