@@ -269,6 +269,17 @@ async function main(session) {
     expectEqual("#add-error", await zh.$eval("#add-error", (e) => e.textContent), "");
     await zh.close();
   });
+  await check("a Chinese browser adds a room of a 22-character Chinese name", async () => {
+    const zh = await openPage(browser, desk.url, CHINESE);
+    const hall = "第三轮比赛北京国际桥牌邀请赛公开组甲级一赛室";
+    const address = `127.0.0.1:${await freePort()}`;
+    await addRoom(zh, hall, address);
+    await waitForRoom(zh, hall, "is listed", TURN_TIME, (r) => r.address === address);
+    expectEqual("#add-error", await zh.$eval("#add-error", (e) => e.textContent), "");
+    expect(`desk.conf has no line for ${hall}`, readFileSync(confPath, "utf8").split("\n").includes(`${hall} = ${address}`),
+      readFileSync(confPath, "utf8"));
+    await zh.close();
+  });
   await check("the remove prompt names the room", async () => {
     const asked = new Promise((resolve) => page.once("dialog", async (dialog) => {
       resolve(dialog.message());
