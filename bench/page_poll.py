@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What the desk's page asks of it, without a browser's own cost: the rooms every second
 at the width a laptop shows them, and each picture once, when its address changes, over
-one kept-alive connection as a browser keeps.
-    page_poll.py URL"""
+one kept-alive connection as a browser keeps; with --plans also the running plans each
+second, as the page does while the desk conducts.
+    page_poll.py URL [--plans]"""
 import http.client
 import json
 import sys
@@ -10,6 +11,7 @@ import time
 import urllib.parse
 
 where = urllib.parse.urlsplit(sys.argv[1])
+plans = "--plans" in sys.argv[2:]
 seen = set()
 connection = None
 while True:
@@ -24,6 +26,9 @@ while True:
                 seen.add(url)
                 connection.request("GET", url)
                 connection.getresponse().read()
+        if plans:
+            connection.request("GET", "/api/plans")
+            connection.getresponse().read()
     except (OSError, http.client.HTTPException, ValueError):
         connection = None
     time.sleep(1)

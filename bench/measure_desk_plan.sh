@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The desk as the conductor of an evening: one pavlune-desk watching ROOMS displays
+# (offscreen, 1920x1080, each on a running round page) with its page open, measured in one
+# run first without a plan (its floor) and then while it runs a plan on every room. The
+# plan's rounds are short (one board of 0:10, moves of 0:05) so that the desk sends every
+# room a new page every 15 seconds while it is measured, and keeps its plans on disk at
+# each of them.
+# Each line gives the desk's CPU (percent of one core) and PSS, the displays' CPU as the
+# mean of one display, and the round pages each display took in the measured time.
+#
+#   bench/measure_desk_plan.sh [BUILD_DIR] [SECONDS] [ROOMS]
+#
+# Defaults: build, 60 seconds, 20 rooms.
+set -euo pipefail
+
+BUILD=${1:-build}
+SECONDS_MEASURED=${2:-60}
+ROOMS=${3:-20}
+PAVLUNE=$BUILD/pavlune
+SEND=$BUILD/pavlune-send
+DESK=$BUILD/pavlune-desk
+POLL=$(dirname "$0")/page_poll.py
+source "$(dirname "$0")/lib/measure.sh"
+
+for f in "$PAVLUNE" "$SEND" "$DESK"; do
+  [ -x "$f" ] || { echo "measure_desk_plan: no $f (make build)" >&2; exit 1; }
+done
+
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/pavlune-desk-plan-bench.XXXXXX")
+PIDS=()
+finish() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$SCRATCH"
+}
+trap finish EXIT
+
+DISPLAYS=()
+PORTS=()
+for i in $(seq "$ROOMS"); do
+  dir=$SCRATCH/room$i
+  mkdir -p "$dir"
+  XDG_RUNTIME_DIR=$dir XDG_STATE_HOME=$dir XDG_CONFIG_HOME=$dir QT_QPA_PLATFORM=offscreen \
+    "$PAVLUNE" --port 0 --size 1920x1080 --no-restore >"$dir/out" 2>&1 &
+  DISPLAYS+=($!)
+  PIDS+=($!)
+done
+for i in $(seq "$ROOMS"); do
+  port=$(wait_port "$SCRATCH/room$i/out")
+  [ -n "$port" ] || { echo "measure_desk_plan: display $i did not start" >&2; exit 1; }
+  PORTS+=("$port")
+  send_round_page "$SEND" "$port"
+done
+
+# The round pages (303) that every display has taken, together.
+pages_taken() {
+  local port sum=0 n
+  for port in "${PORTS[@]}"; do
+    n=$("$SEND" --port "$port" status --json |
+      python3 -c 'import json, sys; print(json.load(sys.stdin)["messages"].get("303", 0))')
+    sum=$((sum + n))
+  done
+  echo "$sum"
+}
+
+# measure LABEL PID: the desk's CPU and PSS, the mean display's CPU, the pages per display.
+measure() {
+  local label=$1 pid=$2 a0 a1 d0 d1 p0 p1
+  sleep 5
+  p0=$(pages_taken)
+  a0=$(cpu_ticks "$pid")
+  d0=$(cpu_ticks_sum "${DISPLAYS[@]}")
+  sleep "$SECONDS_MEASURED"
+  a1=$(cpu_ticks "$pid")
+  d1=$(cpu_ticks_sum "${DISPLAYS[@]}")
+  p1=$(pages_taken)
+  printf '%-30s cpu %6s%%  pss %5s MiB   one display cpu %6s%%   pages a display %s\n' "$label" \
+    "$(percent $((a1 - a0)) "$SECONDS_MEASURED")" "$(mib "$(pss_kib "$pid")")" \
+    "$(percent $(((d1 - d0) / ROOMS)) "$SECONDS_MEASURED")" \
+    "$(awk -v p=$((p1 - p0)) -v n="$ROOMS" 'BEGIN { printf "%.1f", p / n }')"
+}
+
+room_args=()
+rooms_json=""
+for i in $(seq "$ROOMS"); do
+  room_args+=(--room "Room $i=127.0.0.1:${PORTS[$((i - 1))]}")
+  rooms_json+="${rooms_json:+, }\"Room $i\""
+done
+# Its own state folder: the running plan is kept there, not beside the user's.
+XDG_CONFIG_HOME=$SCRATCH/desk XDG_STATE_HOME=$SCRATCH/desk-state "$DESK" --no-browser --port 0 "${room_args[@]}" \
+  >"$SCRATCH/desk.out" 2>&1 &
+desk_pid=$!
+PIDS+=("$desk_pid")
+for _ in $(seq 100); do grep -q serving "$SCRATCH/desk.out" && break; sleep 0.1; done
+url=$(sed -n 's/.*serving \(http[^ ]*\).*/\1/p' "$SCRATCH/desk.out")
+[ -n "$url" ] || { echo "measure_desk_plan: the desk did not start" >&2; exit 1; }
+python3 "$POLL" "$url" --plans &
+PIDS+=($!)
+
+echo "$ROOMS rooms, ${SECONDS_MEASURED} s each, one desk with its page open"
+measure "pavlune-desk, no plan" "$desk_pid"
+
+plan="{\"name\": \"Bench evening\", \"rooms\": [$rooms_json], \"rounds\": 99, \"boardsPerRound\": 1,
+       \"boardTime\": \"0:10\", \"moveTime\": \"0:05\"}"
+answer=$(curl -s --noproxy '*' -H 'Content-Type: application/json' -w ' %{http_code}' -d "$plan" "${url}api/plans")
+[ "${answer##* }" = 201 ] || { echo "measure_desk_plan: the plan was refused: $answer" >&2; exit 1; }
+measure "pavlune-desk, plan running" "$desk_pid"
