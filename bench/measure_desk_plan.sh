@@ -52,21 +52,25 @@ for i in $(seq "$ROOMS"); do
   send_round_page "$SEND" "$port"
 done
 
-# The round pages (303) that every display has taken, together.
+# The round pages (303) that every display has taken, together; asked of all at once, so
+# that the count covers the measured time and little more.
 pages_taken() {
-  local port sum=0 n
-  for port in "${PORTS[@]}"; do
-    n=$("$SEND" --port "$port" status --json |
-      python3 -c 'import json, sys; print(json.load(sys.stdin)["messages"].get("303", 0))')
-    sum=$((sum + n))
+  local i asks=()
+  for i in "${!PORTS[@]}"; do
+    "$SEND" --port "${PORTS[$i]}" status --json >"$SCRATCH/status$i" &
+    asks+=($!)
   done
-  echo "$sum"
+  wait "${asks[@]}"
+  python3 -c 'import json, sys
+print(sum(json.load(open(name))["messages"].get("303", 0) for name in sys.argv[1:]))' "$SCRATCH"/status*
 }
 
-# measure LABEL PID: the desk's CPU and PSS, the mean display's CPU, the pages per display.
+# measure LABEL PID: the desk's CPU and PSS, the mean display's CPU, and the pages a display
+# took between the two counts (which take a while of their own to ask every display).
 measure() {
-  local label=$1 pid=$2 a0 a1 d0 d1 p0 p1
+  local label=$1 pid=$2 a0 a1 d0 d1 p0 p1 t0 t1
   sleep 5
+  t0=$(date +%s%N)
   p0=$(pages_taken)
   a0=$(cpu_ticks "$pid")
   d0=$(cpu_ticks_sum "${DISPLAYS[@]}")
@@ -74,10 +78,12 @@ measure() {
   a1=$(cpu_ticks "$pid")
   d1=$(cpu_ticks_sum "${DISPLAYS[@]}")
   p1=$(pages_taken)
-  printf '%-30s cpu %6s%%  pss %5s MiB   one display cpu %6s%%   pages a display %s\n' "$label" \
+  t1=$(date +%s%N)
+  printf '%-30s cpu %6s%%  pss %5s MiB   one display cpu %6s%%   pages a display %s in %s s\n' "$label" \
     "$(percent $((a1 - a0)) "$SECONDS_MEASURED")" "$(mib "$(pss_kib "$pid")")" \
     "$(percent $(((d1 - d0) / ROOMS)) "$SECONDS_MEASURED")" \
-    "$(awk -v p=$((p1 - p0)) -v n="$ROOMS" 'BEGIN { printf "%.1f", p / n }')"
+    "$(awk -v p=$((p1 - p0)) -v n="$ROOMS" 'BEGIN { printf "%.1f", p / n }')" \
+    "$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.0f", ns / 1e9 }')"
 }
 
 room_args=()
