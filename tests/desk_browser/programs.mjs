@@ -26,12 +26,18 @@ export async function startDisplay(name, { program, size, root, port = 0, wine =
 }
 
 // Without `rooms` the desk watches those of desk.conf in `configHome` and keeps the
-// page's changes there. A desk started again on its `port` is one the open page finds.
-export async function startDesk(name, { program, root, configHome, rooms = [], wine = false, port = 0 }) {
+// page's changes there; it keeps its plans in `stateHome`, never in the user's. A desk
+// started again on its `port` with the same folders is one the open page finds.
+export async function startDesk(name, { program, root, configHome, stateHome, rooms = [], wine = false, port = 0 }) {
   const argv = [program, "--no-browser", "--port", String(port), ...rooms.flatMap((room) => ["--room", room])];
   const desk = new Program(name, wine ? ["wine", ...argv] : argv, {
     logDir: root,
-    env: { XDG_CONFIG_HOME: configHome, LANG: "en_GB.UTF-8", LC_ALL: undefined },
+    env: {
+      XDG_CONFIG_HOME: configHome,
+      XDG_STATE_HOME: stateHome ?? scratchDir(root, `${name}-state`),
+      LANG: "en_GB.UTF-8",
+      LC_ALL: undefined,
+    },
   });
   const [, url] = await desk.waitForLine(/pavlune-desk: serving (http:\/\/\S+)/, startTime(wine));
   desk.url = url;
