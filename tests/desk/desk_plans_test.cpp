@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "desk_server.h"
@@ -12,7 +14,9 @@
 #include "os/clock.h"
 #include "plan_conductor.h"
 #include "plan_store.h"
-#include "recording_display.h"
+#include "msg/msg_fields.h"
+#include "net/proc_base.h"
+#include "net/server.h"
 #include "status_read.h"
 #include "wait_for.h"
 // After the display's own server: cpp-httplib defines INVALID_SOCKET as a macro on POSIX.
@@ -29,12 +33,63 @@ std::string Plan(const std::string& rooms = R"(["Hall", "Cellar"])", const std::
            R"(, "rounds": 3, "boardsPerRound": 2, "boardTime": "0:10", "moveTime": "0:05")" + more + "}";
 }
 
-int PagesTo(RecordingDisplay& display)
-{
-    int n = 0;
-    for (const auto& msg : display.Messages()) n += msg.json.find("\"pub_MsgID\":303") != std::string::npos;
-    return n;
-}
+// A stand-in display that answers the status as a display does from what it was sent:
+// its round page's title, boards and time left, and its counts of the pages it took.
+class PlanDisplay : public CProcBase_tq {
+public:
+    PlanDisplay()
+    {
+        if (m_pServer->CreateField(0, this) == 1) m_nPort = m_pServer->ListeningPort();
+    }
+    ~PlanDisplay() override { m_pServer.reset(); }
+    int Port() const { return m_nPort; }
+
+    void OnMessage(SOCKET s, CommMsg_base* msg) override
+    {
+        const int msgId = GetIntByName(*msg, kMsgIdKey);
+        std::unique_lock lock(m_mtx);
+        if (msgId == MSGID_ROUND_PAGE || msgId == MSGID_CLEAR) {
+            ++m_counts[msgId];
+            m_lastId = msgId;
+            m_title = GetStringField(*msg, MsgKey::kTitle);
+            m_boards = GetStringField(*msg, MsgKey::kBoards);
+            m_remaining = GetIntField(*msg, MsgKey::kRemaining);
+            m_at = std::chrono::steady_clock::now();
+        } else if (msgId == MSGID_STATUS) {
+            CommMsg_base reply;
+            reply.ResetMsg(MSGID_STATUS);
+            reply["uptime"] = 100;
+            reply["shown"] = m_lastId == MSGID_ROUND_PAGE ? "round page" : "information screen";
+            reply["round"]["title"] = m_title;
+            reply["round"]["boards"] = m_boards;
+            const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_at);
+            reply["round"]["remaining"] = static_cast<Json::Int64>(m_remaining - elapsed.count());
+            for (const auto& [id, n] : m_counts) reply["messages"][std::to_string(id)] = n;
+            lock.unlock();
+            m_pServer->SendMsg({s}, reply);
+        }
+        m_pServer->CloseConnection(s);
+    }
+
+    int Pages(int msgId = MSGID_ROUND_PAGE)
+    {
+        const std::lock_guard lock(m_mtx);
+        return m_counts[msgId];
+    }
+
+private:
+    std::mutex m_mtx;
+    std::map<int, int> m_counts;
+    int m_lastId = 0;
+    std::string m_title;
+    std::string m_boards;
+    std::int64_t m_remaining = 0;
+    std::chrono::steady_clock::time_point m_at;
+    int m_nPort = 0;
+    std::unique_ptr<CIOCPclass2016BC> m_pServer = std::make_unique<CIOCPclass2016BC>();
+};
+
+int PagesTo(PlanDisplay& display) { return display.Pages(); }
 
 class DeskPlansTest : public ::testing::Test {
 protected:
@@ -72,8 +127,8 @@ protected:
         return m_client->Post(path, httplib::Headers{{"Accept-Language", language}}, body, "application/json");
     }
 
-    RecordingDisplay m_hall{800, 450};
-    RecordingDisplay m_cellar{800, 450};
+    PlanDisplay m_hall;
+    PlanDisplay m_cellar;
     std::filesystem::path m_dir;
     std::unique_ptr<DeskWatcher> m_watcher;
     std::unique_ptr<PlanConductor> m_plans;
@@ -139,11 +194,40 @@ TEST_F(DeskPlansTest, StartsStopsAndKeepsAPlan)
 
     EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(m_dir / "desk-plans.json"); }, kDeadline));
     EXPECT_EQ(Post("/api/plans/" + std::to_string(nId) + "/stop", R"({"clear": true})")->status, 200);
-    EXPECT_TRUE(WaitFor([&] {
-        const auto messages = m_cellar.Messages();
-        return !messages.empty() && messages.back().json.find("\"pub_MsgID\":301") != std::string::npos;
-    }, kDeadline)) << "a stop that clears sends each room its information screen";
+    EXPECT_TRUE(WaitFor([&] { return m_cellar.Pages(MSGID_CLEAR) == 1; }, kDeadline))
+        << "a stop that clears sends each room its information screen";
     EXPECT_EQ(ParsedJson(m_client->Get("/api/plans")->body)["plans"].size(), 0u);
+}
+
+TEST_F(DeskPlansTest, NamesARoomThatAnotherSenderTookOverAndLeavesIt)
+{
+    ASSERT_EQ(Post("/api/plans", Plan())->status, 201);
+    ASSERT_TRUE(WaitFor([&] { return PagesTo(m_hall) == 1 && PagesTo(m_cellar) == 1; }, kDeadline));
+    // The watcher's first status of Hall is its baseline; then the scoring program sends.
+    ASSERT_TRUE(WaitFor([&] {
+        return ParsedJson(m_client->Get("/api/rooms")->body)["rooms"][0]["state"] == "answering";
+    }, kDeadline));
+    std::this_thread::sleep_for(2500ms);
+    CommMsg_base scoring;
+    scoring.ResetMsg(MSGID_ROUND_PAGE);
+    std::vector<Reply> replies;
+    ExchangeFailure failure;
+    ASSERT_TRUE(ExchangeAsker()({"127.0.0.1", m_hall.Port()}, scoring, replies, failure)) << failure.text;
+
+    Json::Value hall;
+    std::string summary;
+    EXPECT_TRUE(WaitFor([&] {
+        const Json::Value view = ParsedJson(m_client->Get("/api/rooms")->body);
+        hall = view["rooms"][0];
+        summary = TextOf(view["summary"]);
+        return hall["plan"]["state"] == "taken over";
+    }, 3 * kDeadline)) << hall.toStyledString() << m_client->Get("/api/plans")->body;
+    EXPECT_TRUE(hall["attention"].asBool());
+    EXPECT_NE(summary.find("Hall taken over by another sender at "), std::string::npos) << summary;
+    const int pages = PagesTo(m_hall);
+    EXPECT_EQ(Post("/api/plans/1/next", "{}")->status, 200);
+    EXPECT_TRUE(WaitFor([&] { return PagesTo(m_cellar) == 2; }, kDeadline)) << "the others go on";
+    EXPECT_EQ(PagesTo(m_hall), pages) << "nothing more to the room taken over";
 }
 
 TEST(PlanStoreTest, SetsADamagedFileAsideAndRemembersTwentyPlansByName)

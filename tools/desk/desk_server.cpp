@@ -188,18 +188,9 @@ void DeskServer::GetRooms(const HttpRequest& req, HttpResponse& res)
         m_watcher.SetPictureWidth(m_widths.Remember(std::string(req.Cookie(kBrowserCookie)), std::stoi(std::string(width)),
                                                     std::chrono::steady_clock::now()));
     }
-    Json::Value view = RoomsView(m_watcher.Watches(), LanguageOf(req), std::chrono::steady_clock::now(),
-                                 !m_store.confPath.empty());
-    if (m_pPlans != nullptr) {
-        // Each card names its plan; a room taken over from its plan needs the director.
-        for (Json::Value& room : view["rooms"]) {
-            Json::Value plan = m_pPlans->RoomOnPlan(TextOf(Member(room, "name")), LanguageOf(req));
-            if (plan.isNull()) continue;
-            if (TextOf(Member(plan, "state")) != "on plan") room["attention"] = true;
-            room["plan"] = std::move(plan);
-        }
-    }
-    SendJson(res, view);
+    SendJson(res, RoomsView(m_watcher.Watches(), LanguageOf(req), std::chrono::steady_clock::now(),
+                            !m_store.confPath.empty(), std::time(nullptr),
+                            m_pPlans != nullptr ? m_pPlans->RoomsOnPlans(LanguageOf(req)) : RoomPlans{}));
 }
 
 void DeskServer::GetPicture(const HttpRequest& req, HttpResponse& res)

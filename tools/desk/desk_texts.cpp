@@ -358,7 +358,8 @@ std::string RunsText(const Json::Value& status, DeskLanguage language)
     return text;
 }
 
-std::string SummaryText(const std::vector<RoomWatch>& watches, DeskLanguage language)
+std::string SummaryText(const std::vector<RoomWatch>& watches, DeskLanguage language,
+                        const std::vector<std::pair<std::string, std::string>>& takenOver)
 {
     const bool zh = Is(language);
     const int total = static_cast<int>(watches.size());
@@ -368,6 +369,10 @@ std::string SummaryText(const std::vector<RoomWatch>& watches, DeskLanguage lang
         if (!NeedsDirector(watch.state)) continue;
         if (!named.empty()) named += zh ? "；" : "; ";
         named += AttentionText(watch, language);
+    }
+    for (const auto& [name, since] : takenOver) {
+        if (!named.empty()) named += zh ? "；" : "; ";
+        named += zh ? name + " 自 " + since + " 起被其他发送方接管" : name + " taken over by another sender at " + since;
     }
     // Rounds by title and subtitle in the order they are first met, then the other kinds.
     std::vector<std::pair<std::string, int>> rounds;

@@ -41,7 +41,9 @@ std::string RoundName(const Json::Value& status);
 // The line above the cards: the rooms that need the director by name first, then every
 // room counted by what it shows, rounds told apart by title and subtitle:
 // "Cellar not answering since 20:14:05. 6 rooms: 5 on Pairs · Round 3 of 7, 1 not answering".
-std::string SummaryText(const std::vector<RoomWatch>& watches, DeskLanguage language);
+// `takenOver`: rooms that another sender took from their plan, with the time it did.
+std::string SummaryText(const std::vector<RoomWatch>& watches, DeskLanguage language,
+                        const std::vector<std::pair<std::string, std::string>>& takenOver = {});
 
 // HH:MM:SS of the desk's local time.
 std::string ClockOf(std::time_t t);

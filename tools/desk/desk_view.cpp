@@ -113,16 +113,26 @@ Json::Value RoomView(const RoomWatch& watch, DeskLanguage language, SteadyTime n
 }  // namespace
 
 Json::Value RoomsView(const std::vector<RoomWatch>& watches, DeskLanguage language, SteadyTime now,
-                      bool bRoomsSaved, std::time_t wallNow)
+                      bool bRoomsSaved, std::time_t wallNow, const RoomPlans& plans)
 {
     Json::Value view;
     view["language"] = LanguageTag(language);
-    view["summary"] = SummaryText(watches, language);
+    std::vector<std::pair<std::string, std::string>> takenOver;
+    for (const auto& [name, plan] : plans) {
+        if (TextOf(Member(plan, "state")) == "taken over") takenOver.emplace_back(name, TextOf(Member(plan, "takenSince")));
+    }
+    view["summary"] = SummaryText(watches, language, takenOver);
     view["deskTime"] = ClockOf(wallNow);
     view["roomsSaved"] = bRoomsSaved;
     view["rooms"] = Json::Value(Json::arrayValue);
     for (const RoomWatch& watch : watches) {
-        view["rooms"].append(RoomView(watch, language, now));
+        Json::Value room = RoomView(watch, language, now);
+        if (const auto plan = plans.find(watch.room.name); plan != plans.end()) {
+            // Taken over, or on a display that cannot pause: the plan no longer holds the room.
+            if (TextOf(Member(plan->second, "state")) != "on plan") room["attention"] = true;
+            room["plan"] = plan->second;
+        }
+        view["rooms"].append(std::move(room));
     }
     return view;
 }

@@ -181,21 +181,21 @@ Json::Value PlanConductor::View(DeskLanguage language) const
     return view;
 }
 
-Json::Value PlanConductor::RoomOnPlan(const std::string& room, DeskLanguage language) const
+std::map<std::string, Json::Value> PlanConductor::RoomsOnPlans(DeskLanguage language) const
 {
+    std::map<std::string, Json::Value> rooms;
     const std::lock_guard lock(m_mutex);
     for (const RunningPlan& running : m_runner.Plans()) {
         for (const PlanRoom& planRoom : running.rooms) {
-            if (planRoom.name != room) continue;
-            Json::Value item(Json::objectValue);
+            Json::Value& item = rooms[planRoom.name];
             item["id"] = running.nId;
             item["name"] = running.plan.name;
             item["state"] = planRoom.bTakenOver ? "taken over" : planRoom.bCannotPause ? "cannot pause" : "on plan";
             item["stateText"] = RoomStateText(planRoom, language);
-            return item;
+            if (planRoom.bTakenOver) item["takenSince"] = ClockOf(planRoom.takenSince);
         }
     }
-    return Json::Value();
+    return rooms;
 }
 
 std::vector<RoomSeen> PlanConductor::Seen() const
@@ -232,11 +232,18 @@ void PlanConductor::Step()
         if (!WriteKeptPlans(m_path, *toKeep, why)) std::fprintf(stderr, "pavlune-desk: %s\n", why.c_str());
     }
     if (sends.empty()) return;
+    std::vector<PageSend> replaced;
     {
         const std::lock_guard lock(m_sendMutex);
-        for (PageSend& send : sends) m_toSend[send.room] = std::move(send);
+        for (PageSend& send : sends) {
+            PageSend& waiting = m_toSend[send.room];
+            if (waiting.msg) replaced.push_back(std::move(waiting));
+            waiting = std::move(send);
+        }
     }
     m_sendWake.notify_all();
+    const std::lock_guard lock(m_mutex);
+    for (const PageSend& send : replaced) m_runner.Ended(send, Clock::Now(), false);
 }
 
 std::optional<KeptPlans> PlanConductor::Changed()
@@ -300,6 +307,10 @@ void PlanConductor::SendWork()
             ExchangeFailure failure;
             // A page that did not arrive is sent again once the room's status shows it lacks it.
             m_send(*address, *send.msg, replies, failure);
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_runner.Ended(send, Clock::Now());
         }
         {
             const std::lock_guard lock(m_sendMutex);

@@ -42,8 +42,8 @@ public:
                  DeskLanguage language, std::string& refusal);
     // The plans, each with its round, timetable and rooms; and the plans run before.
     Json::Value View(DeskLanguage language) const;
-    // The plan and the state of a room in one, for its card; null when it is in none.
-    Json::Value RoomOnPlan(const std::string& room, DeskLanguage language) const;
+    // Each room in a plan, with the plan and the room's state on it, for the cards.
+    std::map<std::string, Json::Value> RoomsOnPlans(DeskLanguage language) const;
 
     // One step at the clock's now: what the thread does at each wake. For tests, which
     // fix the clock and step it themselves (the thread is then not started).

@@ -10,11 +10,12 @@
 
 namespace {
 
-// A send is in the display's counts by the status that comes after it, at the latest a
-// connection's wait later; a send counted in two windows only makes the judgement lenient.
-constexpr std::int64_t kSendCountedWithin = 3;
-// Send times older than this are of no window any more.
-constexpr std::int64_t kSendTimesKept = 30;
+// A display counts a page before it closes the connection, so a send that ended before a
+// status was asked is in its count. The times are whole seconds, and a status's own time
+// is known to a second: a send within a second of the last status is allowed for again.
+constexpr std::int64_t kSendSlack = 1;
+// End times older than this are of no status any more.
+constexpr std::int64_t kSentTimesKept = 60;
 
 // Whole seconds on one scale for every stamp the runner keeps.
 std::int64_t Stamp(DateTime t) { return SecondsBetween(DateTime(), t); }
@@ -116,12 +117,25 @@ std::vector<PageSend> PlanRunner::Due(DateTime now, const std::vector<RoomSeen>&
             PageSend send{running.nId, room.name, std::move(page)};
             room.sentKey = key;
             room.sentAt = stamp;
-            room.sendTimes.push_back(stamp);
-            std::erase_if(room.sendTimes, [&](std::int64_t t) { return t < stamp - kSendTimesKept; });
+            ++room.nSending;
             sends.push_back(std::move(send));
         }
     }
     return sends;
+}
+
+void PlanRunner::Ended(const PageSend& send, DateTime at, bool bWentOut)
+{
+    RunningPlan* running = FindRunning(send.nPlanId);
+    if (running == nullptr) return;
+    const std::int64_t stamp = Stamp(at);
+    for (PlanRoom& room : running->rooms) {
+        if (room.name != send.room) continue;
+        room.nSending = std::max(0, room.nSending - 1);
+        if (!bWentOut) return;
+        room.sentTimes.push_back(stamp);
+        std::erase_if(room.sentTimes, [&](std::int64_t t) { return t < stamp - kSentTimesKept; });
+    }
 }
 
 void PlanRunner::Judge(RunningPlan& running, PlanRoom& room, const RoomSeen& seen, DateTime now, std::time_t wallNow)
@@ -138,10 +152,10 @@ void PlanRunner::Judge(RunningPlan& running, PlanRoom& room, const RoomSeen& see
         // The first look at the room, or a display started again: its counts begin here.
         room.seenPages = pages;
     } else {
-        const auto ours = std::count_if(room.sendTimes.begin(), room.sendTimes.end(), [&](std::int64_t t) {
-            return t > statusStamp - kSendCountedWithin - 2 && t <= statusStamp + 1;
+        const auto ended = std::count_if(room.sentTimes.begin(), room.sentTimes.end(), [&](std::int64_t t) {
+            return t >= room.seenAt - kSendSlack && t <= statusStamp + kSendSlack;
         });
-        if (pages > *room.seenPages + static_cast<std::uint64_t>(ours)) {
+        if (pages > *room.seenPages + static_cast<std::uint64_t>(ended + room.nSending)) {
             room.bTakenOver = true;
             room.takenSince = wallNow;
             return;
@@ -149,6 +163,7 @@ void PlanRunner::Judge(RunningPlan& running, PlanRoom& room, const RoomSeen& see
         room.seenPages = pages;
     }
     room.seenUptime = uptime;
+    room.seenAt = statusStamp;
     // Judged only once the room has had time to show what it was last sent.
     if (room.sentKey.empty() || statusStamp <= room.sentAt + 1) return;
     const PlanMoment moment = running.timeline.At(statusTime);
@@ -198,8 +213,9 @@ Json::Value RoomToJson(const PlanRoom& room)
     json["takenSince"] = static_cast<Json::Int64>(room.takenSince);
     if (room.seenPages) json["seenPages"] = static_cast<Json::UInt64>(*room.seenPages);
     json["seenUptime"] = static_cast<Json::Int64>(room.seenUptime);
-    Json::Value& times = json["sendTimes"] = Json::Value(Json::arrayValue);
-    for (const std::int64_t t : room.sendTimes) times.append(static_cast<Json::Int64>(t));
+    json["seenAt"] = static_cast<Json::Int64>(room.seenAt);
+    Json::Value& times = json["sentTimes"] = Json::Value(Json::arrayValue);
+    for (const std::int64_t t : room.sentTimes) times.append(static_cast<Json::Int64>(t));
     return json;
 }
 
@@ -213,9 +229,10 @@ PlanRoom RoomFromJson(const Json::Value& json)
     room.takenSince = static_cast<std::time_t>(NumberOf(Member(json, "takenSince")));
     if (Member(json, "seenPages").isIntegral()) room.seenPages = static_cast<std::uint64_t>(NumberOf(json["seenPages"]));
     room.seenUptime = NumberOf(Member(json, "seenUptime"));
-    const Json::Value& times = Member(json, "sendTimes");
+    room.seenAt = NumberOf(Member(json, "seenAt"));
+    const Json::Value& times = Member(json, "sentTimes");
     for (Json::ArrayIndex i = 0; times.isArray() && i < times.size() && i < 64; ++i) {
-        room.sendTimes.push_back(NumberOf(times[i]));
+        room.sentTimes.push_back(NumberOf(times[i]));
     }
     return room;
 }

@@ -53,11 +53,14 @@ struct PlanRoom {
     std::int64_t sentAt = 0;  // the plan clock's second, for a status to be judged after it
     bool bTakenOver = false;
     std::time_t takenSince = 0;
-    // The display's own count of pages it took (301, 303, 305) and its uptime when last
-    // seen, and when our sends began: counts beyond them are someone else's.
+    // The display's own count of pages it took (301, 303, 305), its uptime and when, as of
+    // the last status judged; our sends still going and when the others ended: a count
+    // beyond what these explain is someone else's.
     std::optional<std::uint64_t> seenPages;
     std::int64_t seenUptime = 0;
-    std::vector<std::int64_t> sendTimes;
+    std::int64_t seenAt = 0;
+    int nSending = 0;
+    std::vector<std::int64_t> sentTimes;
     std::int64_t judgedMark = 0;
     // The display keeps counting through a pause: it does not know the pause member.
     bool bCannotPause = false;
@@ -92,6 +95,9 @@ public:
 
     // The sends due at `now`, the rooms as they were last seen; `wallNow` stamps a taking over.
     std::vector<PageSend> Due(DateTime now, const std::vector<RoomSeen>& rooms, std::time_t wallNow);
+    // A send that Due gave has ended at `at`, arrived or not (a display may have counted a
+    // page whose connection then failed); or never went out, a newer page in its place.
+    void Ended(const PageSend& send, DateTime at, bool bWentOut = true);
     // When Due should be asked next, at the latest: the next change of any plan's page.
     std::optional<DateTime> NextChange(DateTime now) const;
 
