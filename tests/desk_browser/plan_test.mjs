@@ -3,10 +3,11 @@
 // real displays. Each room's page is read from the display's own status against the
 // timeline; the page's controls, a display and the desk killed mid-round, a room taken
 // over by another sender and given back, the printed timetable, bad plans from the form.
-//   node plan_test.mjs BUILD_DIR [WINDOWS_BUILD]
-// With WINDOWS_BUILD (under run_wine.sh) a third room is a Windows display under Wine.
-// The page's picture is saved as BUILD_DIR/test-results/desk-plan.png, and with
-// PAVLUNE_DOC_PICTURES=1 also as docs/desk-plan.png.
+//   node plan_test.mjs BUILD_DIR [WINDOWS_BUILD [windows-desk]]
+// With WINDOWS_BUILD (under run_wine.sh) a third room is a Windows display under Wine,
+// and with "windows-desk" the desk that conducts is the Windows one too. The page's
+// picture is saved as BUILD_DIR/test-results/desk-plan.png, and with
+// PAVLUNE_DOC_PICTURES=1 from the Linux desk also as docs/desk-plan.png.
 import { execFile } from "node:child_process";
 import { copyFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -21,6 +22,7 @@ import { sendRound, startDesk, startDisplay } from "./programs.mjs";
 
 const build = resolve(process.argv[2] ?? "build");
 const windowsBuild = process.argv[3] ? resolve(process.argv[3]) : null;
+const windowsDesk = Boolean(windowsBuild) && process.argv[4] === "windows-desk";
 const program = (name) => join(build, name);
 const sender = program("pavlune-send");
 const root = mkdtempSync(join(tmpdir(), "pavlune-desk-plan."));
@@ -216,7 +218,10 @@ async function main(session) {
   mkdirSync(join(configHome, "pavlune"), { recursive: true });
   writeFileSync(join(configHome, "pavlune", "desk.conf"),
     rooms.map((room) => `${room.name} = 127.0.0.1:${room.display.port}\n`).join("") + "Spare room = 127.0.0.1:9\n");
-  const deskOptions = { program: program("pavlune-desk"), root, configHome, stateHome };
+  const deskOptions = windowsDesk ?
+    { program: join(windowsBuild, "pavlune-desk.exe"), root, configHome, wine: true,
+      rooms: [...rooms.map((room) => `${room.name}=127.0.0.1:${room.display.port}`), "Spare room=127.0.0.1:9"] } :
+    { program: program("pavlune-desk"), root, configHome, stateHome };
   let desk = await startDesk("desk-1", deskOptions);
   const deskPort = Number(new URL(desk.url).port);
   const browser = session.browser = await openBrowser(join(build, "node"));
@@ -362,8 +367,12 @@ async function main(session) {
     await allOnTimeline(rooms);
     await waitUntil("the page finds the desk again", 5000, async () =>
       ((await readPlanCard(page))[0]?.round === "round 2 of 3" ? true : undefined));
-    await page.screenshot({ path: join(results, "desk-plan.png"), fullPage: true });
-    savePicture("desk-plan.png");
+    // The page as a director finds it: last week's plan loaded in the form, from the top.
+    await page.click("#history button.load");
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const picture = windowsDesk ? "desk-plan-windows.png" : "desk-plan.png";
+    await page.screenshot({ path: join(results, picture), fullPage: true });
+    if (!windowsDesk) savePicture(picture);
   });
 
   await check("a round sent to one room by pavlune-send mid-round takes it over; the others go on; given back, it is on the plan again", async () => {
@@ -449,8 +458,10 @@ async function main(session) {
     await allOnTimeline(rooms);
   });
 
-  await check("a round sent by another sender a second after the desk's own page takes the room over too", async () => {
-    await untilPlanSecond(ROUND_ENDS[1] + BREAK_SECONDS + 1);
+  // Between the desk's page at the break's end and this one the desk reads the room's
+  // status, which already counts the desk's page: that page must not be counted again.
+  await check("a round sent by another sender 2.5 s after the desk's own page takes the room over too", async () => {
+    await untilPlanSecond(ROUND_ENDS[1] + BREAK_SECONDS + 2.5);
     sendRound(sender, north.display.port, "Scoring program", 600, 500);
     let seen;
     await waitUntil("the plan names the North room taken over", PUT_RIGHT_TIME, async () => {

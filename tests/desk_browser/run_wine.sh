@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desk's page across the platforms under Wine: a private X server for the Windows
-# display's window, a Wine prefix made for this run alone, and Chromium on this machine.
+# display's window, a Wine prefix made for this run alone, and Chromium on this machine;
+# then a plan of the session with a Windows display among its rooms.
 #   tests/desk_browser/run_wine.sh [WINDOWS_BUILD] [LINUX_BUILD]
 set -euo pipefail
 
@@ -16,4 +17,10 @@ done
 
 source "$here/../wine/session.sh"
 wine_session_start pavlune-desk-wine-prefix
-node "$here/wine_desk_test.mjs" "$win_build" "$linux_build"
+status=0
+node "$here/wine_desk_test.mjs" "$win_build" "$linux_build" || status=1
+# A plan of the session on two Linux displays and a Windows one.
+node "$here/plan_test.mjs" "$linux_build" "$win_build" || status=1
+# The same plan conducted by the Windows desk.
+node "$here/plan_test.mjs" "$linux_build" "$win_build" windows-desk || status=1
+exit "$status"
