@@ -1,7 +1,7 @@
 #include <mutex>
 #include <optional>
 
-#include "display/pages/round_time.h"
+#include "os/clock.h"
 #include "core/display_core.h"
 #include "sound/bell_trigger.h"
 #include "sound/sound_player.h"
@@ -30,7 +30,8 @@ void CDisplayCore::FeedBell()
         const int nPage = m_pages.CurrentIndex();
         if (nPage < m_pages.PageCount() && m_pages.Page(nPage).m_bRoundPage) {
             const ScreenPage& page = m_pages.Page(nPage);
-            shown = RoundOnScreen{page.m_tEnd, page.m_round.roundSeconds, SecondsUntil(page.m_tEnd)};
+            shown = RoundOnScreen{page.m_tEnd, page.m_round.roundSeconds, page.RemainingAt(Clock::Now()),
+                                  page.m_round.paused};
         }
     }
     m_pBellTrigger->OnTick(shown);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display/pages/board_progress.h"
+#include "core/frame_commands.h"
 #include "display/pages/round_time.h"
 #include "msg/msg_ids.h"
 
@@ -42,13 +43,16 @@ DisplayStatus::Round RoundStatusOf(const ScreenPage& page, const TimeSignals& ti
     round.title = fields.title;
     round.subtitle = fields.subtitle;
     round.boards = fields.boards;
-    round.nRemaining = SecondsUntil(page.m_tEnd, reading.now);
+    round.nRemaining = page.RemainingAt(reading.now);
     round.nLanguage = fields.language;
     const ClockFace face = MakeClockFace(round.nRemaining, fields.roundSeconds);
     round.clock = face.text;
     round.bOvertime = face.bOvertime;
     round.nRoundSeconds = fields.roundSeconds;
-    round.nNextTickMs = MsUntilNextShownSecond(reading.nMsIntoSecond);
+    round.bPaused = fields.paused;
+    // A standing clock has no next second of its own; it changes only by a page, which
+    // the window shows at its next tick.
+    round.nNextTickMs = fields.paused ? kRepaintPeriodMs : MsUntilNextShownSecond(reading.nMsIntoSecond);
     TimeSignals steady = timeSignals;
     steady.bBlinkOvertime = false;
     round.clrShown = ClockColour(round.nRemaining, fields.roundSeconds, fields.clrClock, fields.clrOvertime, steady);
@@ -57,7 +61,7 @@ DisplayStatus::Round RoundStatusOf(const ScreenPage& page, const TimeSignals& ti
     round.clrOvertime = fields.clrOvertime;
     round.warnStages = timeSignals.stages;
     if (const std::optional<int> board = BoardInPlay(page, round.nRemaining)) round.boardInPlay = std::to_string(*board);
-    round.ends = HoursAndMinutes(page.m_tEnd);
+    round.ends = HoursAndMinutes(page.EndAsOf(reading.now));
     return round;
 }
 
@@ -84,6 +88,7 @@ void FillStatusReply(const DisplayStatus& status, CommMsg_base& reply)
         round["overtime"] = shown.bOvertime;
         round["roundSeconds"] = shown.nRoundSeconds;
         round["nextTickMs"] = shown.nNextTickMs;
+        round["paused"] = shown.bPaused;
         round["clockColour"] = HexColour(shown.clrShown);
         round["warning"] = shown.bWarning;
         round["colours"]["clock"] = HexColour(shown.clrClock);

@@ -26,6 +26,7 @@ struct DisplayStatus {
         bool bOvertime = false;
         int nRoundSeconds = 0;
         int nNextTickMs = 1000;
+        bool bPaused = false;         // the clock stands (key 90): remaining stays as it is
         COLORREF clrShown = 0;
         bool bWarning = false;
         COLORREF clrClock = 0;

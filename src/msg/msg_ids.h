@@ -30,5 +30,8 @@ inline constexpr int kClockHeight = 72;
 inline constexpr int kScreenHeight = 72;
 inline constexpr int kLargestWidth = 73;
 inline constexpr int kReplaceNotes = 79;
+// Ours, not the scoring program's: a round page whose clock stands at "11" (1) until a
+// page lets it run again. A display that does not know it counts on.
+inline constexpr int kPaused = 90;
 inline constexpr int kLanguage = 99;
 }  // namespace MsgKey

@@ -41,9 +41,10 @@ protected:
         Clock::UseSystemTime();
     }
 
-    void ShowRound(int remaining)
+    void ShowRound(int remaining, bool bStanding = false)
     {
         ReceivedRound fields;
+        fields.paused = bStanding;
         fields.remainingSeconds = remaining;
         fields.roundSeconds = 600;
         const std::lock_guard lock(m_pFrame->Pages().Mutex());
@@ -80,6 +81,30 @@ TEST_F(BellFeed, RoundOnTheScreenRingsAtItsStageAndItsEnd)
     Clock::Advance(1);
     Ticks();
     m_pFrame.reset();   // joins the player: every ring asked for has been played
+    EXPECT_EQ(m_nPlays.load(), 2);
+}
+
+// The round's begin after its wait rings; a clock that stands never rings, however long
+// it stands, and the page that lets it run again rings at its own crossings.
+TEST_F(BellFeed, AWaitRingsAsItEndsAndAStandingClockNever)
+{
+    ShowRound(601);
+    Ticks();
+    Clock::Advance(1);
+    Ticks();
+    EXPECT_TRUE(PlaysReach(1));
+
+    ShowRound(61, true);
+    Ticks();
+    Clock::Advance(1);
+    Ticks();
+    Clock::Advance(3600);
+    Ticks();
+    ShowRound(61);
+    Ticks();
+    Clock::Advance(1);
+    Ticks();
+    m_pFrame.reset();
     EXPECT_EQ(m_nPlays.load(), 2);
 }
 

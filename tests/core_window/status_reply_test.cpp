@@ -84,6 +84,7 @@ TEST_P(StatusClock, IsTheClockAsDrawnAndWhenItsSecondChanges)
     EXPECT_EQ(round["warning"], c.bWarning);
     EXPECT_EQ(round["boardInPlay"], c.boardInPlay);
     EXPECT_EQ(round["nextTickMs"], c.nNextTickMs);
+    EXPECT_EQ(round["paused"], false);
     // What stays through the round.
     EXPECT_EQ(round["roundSeconds"], 600);
     EXPECT_EQ(round["ends"], "15:11");
@@ -115,6 +116,38 @@ INSTANTIATE_TEST_SUITE_P(
         // Overtime: its sign and colour, no stage, no board.
         ClockCase{"overtime", 737, 100, -77, "-01:17", true, "#ff4040", false, "", 900}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Key 90: the clock stands at the time left as the page came, an hour on and in any
+// part of a second; the page after it runs from there.
+TEST_F(StatusReply, AStandingClockSaysSoAndKeepsItsTime)
+{
+    std::unique_ptr<CommMsg_base> standing = RoundOfFourBoards();
+    SetIntField(*standing, MsgKey::kRemaining, 300);
+    SetIntField(*standing, MsgKey::kPaused, 1);
+    ASSERT_TRUE(Deliver(*standing).empty());
+    // "ends" is as far from now as the time left: it moves while the clock stands.
+    const std::pair<int, const char*> asked[] = {{0, "15:05"}, {61, "15:06"}, {3600, "16:05"}};
+    for (const auto& [seconds, ends] : asked) {
+        Clock::Set(DateTime::FromLocal(2026, 3, 14, 15, 0, 0).AddSeconds(seconds));
+        Clock::SetMsIntoSecond(250);
+        const Json::Value round = Status()["round"];
+        EXPECT_EQ(round["paused"], true) << seconds;
+        EXPECT_EQ(round["remaining"], 300) << seconds;
+        EXPECT_EQ(round["clock"], "05:00") << seconds;
+        EXPECT_EQ(round["boardInPlay"], "3") << seconds;
+        EXPECT_EQ(round["nextTickMs"], 100) << seconds;
+        EXPECT_EQ(round["ends"], ends) << seconds;
+    }
+
+    std::unique_ptr<CommMsg_base> running = RoundOfFourBoards();
+    SetIntField(*running, MsgKey::kRemaining, 300);
+    ASSERT_TRUE(Deliver(*running).empty());
+    Clock::Advance(61);
+    const Json::Value round = Status()["round"];
+    EXPECT_EQ(round["paused"], false);
+    EXPECT_EQ(round["remaining"], 239);
+    EXPECT_EQ(round["nextTickMs"], 750);
+}
 
 TEST_F(StatusReply, OnOtherPagesThereIsNoRound)
 {

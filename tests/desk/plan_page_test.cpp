@@ -101,6 +101,26 @@ TEST(PlanPageTest, TakesThePlansLookAndDefaultsTheRest)
     EXPECT_EQ(PageAt(Evening(R"(, "page": {"clock-box": false})"), 0), PageAt(Evening(), 0));
 }
 
+TEST(PlanPageTest, APausedPlansPageStandsItsClockUntilResumed)
+{
+    const Plan plan = Evening();
+    PlanTimeline timeline = PlanTimeline::Make(plan, kStart);
+    ASSERT_EQ(timeline.Pause(kStart.AddSeconds(7)), PlanControl::Done);
+    const auto pageAt = [&](std::int64_t second) {
+        CommMsg_base msg;
+        EXPECT_TRUE(MakePlanPage(plan, timeline.At(kStart.AddSeconds(second)), msg));
+        return msg.ToJsonText();
+    };
+    // The time left when paused, minutes later, with the display's "90" that makes it stand.
+    const std::string paused =
+        R"({"1":"Tuesday pairs","11":13,"13":20,"14":"1~2","2":"Round 1 of 3",)" + kLook + R"(,"90":1,"99":1,"pub_MsgID":303})";
+    EXPECT_EQ(pageAt(7), paused + "\n");
+    EXPECT_EQ(pageAt(300), paused + "\n");
+    ASSERT_EQ(timeline.Resume(kStart.AddSeconds(300)), PlanControl::Done);
+    EXPECT_EQ(pageAt(301), R"({"1":"Tuesday pairs","11":12,"13":20,"14":"1~2","2":"Round 1 of 3",)" + kLook +
+                               R"(,"99":1,"pub_MsgID":303})" + "\n");
+}
+
 TEST(PlanPageTest, NoPageOnceStopped)
 {
     const Plan plan = Evening();

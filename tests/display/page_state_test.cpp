@@ -141,6 +141,8 @@ void ExpectSamePage(const ScreenPage& a, const ScreenPage& b, int index)
     EXPECT_EQ(a.m_round.clrTitle, b.m_round.clrTitle);
     EXPECT_EQ(a.m_round.clrClock, b.m_round.clrClock);
     EXPECT_EQ(a.m_round.clrOvertime, b.m_round.clrOvertime);
+    EXPECT_EQ(a.m_round.paused, b.m_round.paused);
+    EXPECT_EQ(a.m_nStandingSeconds, b.m_nStandingSeconds);
     EXPECT_EQ(a.m_txtTitle, b.m_txtTitle);
     EXPECT_EQ(a.m_txtCaption, b.m_txtCaption);
     EXPECT_EQ(a.m_boards, b.m_boards);
@@ -195,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "32":"255,128,0","33":"1,2,3","99":1})",
                         "#336699"}},
                       0},
+        RoundTripCase{"RoundPageWhoseClockStands", {{R"({"pub_MsgID":303,"1":"R","11":754,"13":900,"90":1})", ""}}, 0},
         RoundTripCase{"RoundPageWithoutPicture", {{R"({"pub_MsgID":303,"1":"R","11":-40})", ""}}, 0},
         RoundTripCase{"NotesInOrderWithTheThirdShown",
                       {{R"({"pub_MsgID":305})", "red"},
@@ -320,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AByteAdded", [](auto b) { b.push_back(0); return b; }, "checksum"},
         RefusedCase{"OneBitChangedInAPicture", [](auto b) { b[b.size() - 20] ^= 0x10; return b; }, "checksum"},
         RefusedCase{"OneBitChangedInTheChecksum", [](auto b) { b.back() ^= 0x01; return b; }, "checksum"},
-        RefusedCase{"ANewerVersion", [](auto b) { b[kVersionAt] = 2; return Resealed(b); }, "version 2"},
+        RefusedCase{"ANewerVersion", [](auto b) { b[kVersionAt] = 3; return Resealed(b); }, "version 3"},
+        RefusedCase{"VersionZero", [](auto b) { b[kVersionAt] = 0; return Resealed(b); }, "version 0"},
         RefusedCase{"ShownPageOffTheList", [](auto b) { b[kShownAt] = 2; return Resealed(b); }, "page shown"},
         RefusedCase{"MorePagesThanTheList", [](auto b) { b[kCountAt] = 65; return Resealed(b); }, "more pages"},
         RefusedCase{"CountPastTheBytes", [](auto b) { b[kCountAt] = 3; return Resealed(b); }, "do not fit"},
@@ -356,6 +360,36 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto) { return std::vector<std::uint8_t>(kMaxPageStateBytes + 1, std::uint8_t{0}); },
                     "larger than"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PageStateTest, AStandingClockStandsAfterTheRestartAtTheTimeItShowed)
+{
+    Send(m_pages, {R"({"pub_MsgID":303,"11":754,"13":900,"90":1})", ""});
+    const std::vector<std::uint8_t> bytes = Encoded(Saved());
+    Clock::Advance(3600);
+    Restore(bytes);
+    ASSERT_EQ(m_restored.PageCount(), 1);
+    EXPECT_TRUE(m_restored.Page(0).m_round.paused);
+    EXPECT_EQ(m_restored.Page(0).RemainingAt(Clock::Now()), 754);
+    Clock::Advance(125);
+    EXPECT_EQ(m_restored.Page(0).RemainingAt(Clock::Now()), 754);
+}
+
+// A file written before a clock could stand: version 1, without the two fields that say so.
+TEST_F(PageStateTest, AFileOfTheFirstVersionIsStillRead)
+{
+    Send(m_pages, {R"({"pub_MsgID":303,"1":"Round 2","11":600,"13":900,"14":"1~8"})", ""});
+    std::vector<std::uint8_t> bytes = Encoded(Saved());
+    // After the magic, version, shown index and count: the kind, then 42 bytes of fields
+    // before the two that version 2 added.
+    constexpr std::size_t kStandingAt = 20 + 1 + 42;
+    ASSERT_EQ(bytes[kStandingAt], 0);
+    bytes.erase(bytes.begin() + kStandingAt, bytes.begin() + kStandingAt + 5);
+    bytes[8] = 1;
+    Restore(Resealed(bytes));
+    ASSERT_EQ(m_restored.PageCount(), 1);
+    ExpectSamePage(m_pages.Page(0), m_restored.Page(0), 0);
+    EXPECT_EQ(m_restored.Page(0).RemainingAt(Clock::Now()), 600);
+}
 
 TEST(PageStateChecksum, IsTheCrc32OfZlibAndPng)
 {

@@ -312,6 +312,59 @@ TEST_F(RoundPageRender, ClockRunsOnBetweenRepaints)
                            DT_NOCLIP | DT_CENTER | DT_VCENTER | DT_SINGLELINE));
 }
 
+// A page whose clock stands (key 90) says so in a band under the clock, or over it when
+// the clock sits at the bottom, in the titles' size, the clock's colour and on a panel like
+// the clock's box; an hour later the screen is the same to the pixel.
+struct StandingCase {
+    const char* name;
+    int language;
+    int clockY;
+    std::u16string word;
+    int wordTop;  // of its band, a sixth of the page high
+};
+
+class StandingClockRender : public RoundPageRender, public ::testing::WithParamInterface<StandingCase> {};
+
+TEST_P(StandingClockRender, SaysSoByTheClockAndStands)
+{
+    const StandingCase& c = GetParam();
+    ReceivedRound fields = Fields(3000);
+    fields.paused = true;
+    fields.language = c.language;
+    fields.clockY = c.clockY;
+    const QImage first = Render(fields, "standing");
+
+    const std::vector<DrawnText> texts = TextsOf(m_record);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2].text, u"50:00");
+    const DrawnText& word = texts.back();
+    EXPECT_EQ(word.text, c.word);
+    EXPECT_EQ(word.clrText, kClock);
+    const int width = TextWidth(c.word, 153);
+    const RECT band{960 - width / 2, c.wordTop, 960 - width / 2 + width, c.wordTop + 180};
+    EXPECT_EQ(InkBox(first, kClock, QRect(0, c.wordTop, 1920, 180)),
+              ReferenceInk(first.size(), c.word, 153, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+    EXPECT_EQ(PixelAt(first, band.left + 1, band.top + 1), DarkGround());
+    EXPECT_EQ(PixelAt(first, band.left - 1, band.top + 1), kGround);
+
+    Clock::Advance(3600);
+    QImage later = NewCanvas(1920, 1080, RGB(0, 0, 0));
+    {
+        QtDC dc(later);
+        DrawScreen(dc, RECT{0, 0, 1920, 1080}, m_pages, ScreenState{false, {1920, 1080}, {}}, Clock::Now());
+    }
+    Keep(later, "standing-later");
+    EXPECT_EQ(later, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StandingClockRender,
+                         ::testing::Values(StandingCase{"English", 1, 50, u" paused ", 726},
+                                           StandingCase{"Chinese", 0, 50, u" 暂停 ", 726},
+                                           // The clock's box from 679, moved up a pixel to keep
+                                           // its text whole on the page.
+                                           StandingCase{"OverAClockAtTheBottom", 1, 80, u" paused ", 678 - 180}),
+                         [](const ::testing::TestParamInfo<StandingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RoundPageRender, BackgroundPictureIsStretchedSmoothlyOverThePage)
 {
     ReceivedRound fields = Fields(3000);

@@ -127,6 +127,37 @@ TEST_F(ScreenPagesTest, NegativeRemainingTimeEndsTheRoundInThePast)
     EXPECT_EQ(m_pages.Page(0).m_tEnd, m_tNow.AddSeconds(-65));
 }
 
+// Key 90 makes the clock stand at key 11, everything worked out from the end with it; a
+// page without it, or with any value but 1, runs as ever.
+TEST_F(ScreenPagesTest, Key90MakesTheClockStandAtTheTimeLeft)
+{
+    struct Case {
+        const char* json;
+        bool bStands;
+    };
+    const Case cases[] = {
+        {R"({"pub_MsgID":303,"11":754,"13":900,"90":1})", true},
+        {R"({"pub_MsgID":303,"11":754,"13":900})", false},
+        {R"({"pub_MsgID":303,"11":754,"13":900,"90":0})", false},
+        {R"({"pub_MsgID":303,"11":754,"13":900,"90":"1"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Clock::Set(m_tNow);
+        CommMsg_base msg;
+        msg.FromJsonText(c.json);
+        Round(msg);
+        const ScreenPage& page = m_pages.Page(0);
+        EXPECT_EQ(page.m_round.paused, c.bStands);
+        for (const std::int64_t minutes : {0, 1, 13, 90}) {
+            const DateTime now = m_tNow.AddSeconds(minutes * 60);
+            const int remaining = c.bStands ? 754 : 754 - static_cast<int>(minutes) * 60;
+            EXPECT_EQ(page.RemainingAt(now), remaining) << minutes;
+            EXPECT_EQ(page.EndAsOf(now), now.AddSeconds(remaining)) << minutes;
+        }
+    }
+}
+
 TEST_F(ScreenPagesTest, RoundAndNotePagesNeverShareTheList)
 {
     Note(m_png);

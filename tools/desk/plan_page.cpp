@@ -56,5 +56,6 @@ bool MakePlanPage(const Plan& plan, const PlanMoment& moment, CommMsg_base& msg)
     msg[std::to_string(MsgKey::kBoards)] = RoundBoards(plan, moment.round);
     SetLook(plan, msg);
     SetIntField(msg, MsgKey::kLanguage, plan.language == DeskLanguage::Chinese ? 0 : 1);
+    if (moment.paused) SetIntField(msg, MsgKey::kPaused, 1);
     return true;
 }

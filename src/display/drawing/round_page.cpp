@@ -67,6 +67,10 @@ const std::u16string& PageFace()
 
 constexpr unsigned kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
+// Said beside a clock that stands, so that the room tells a paused round from a display
+// that hangs.
+constexpr const char* kStandingWord = "暂停||paused||<其它>";
+
 // The box at the right end of the time bar naming the board in play: its label and its
 // place, measured in the bar font. A box wider than half the bar gives way to a caption
 // that would run under it, down to half the bar, so that on a narrow screen the caption
@@ -138,7 +142,7 @@ void DrawTimeBarTexts(CDC& dc, FontCache& fontCache, const RECT& bar, const Scre
 
     // The caption and elapsed time are fitted into the bar left of the box, never under it.
     const std::u16string caption =
-        page.m_txtCaption ? *page.m_txtCaption + u" " + Utf8ToWide(FormatElapsed(page.m_tEnd, page.m_round.roundSeconds, now))
+        page.m_txtCaption ? *page.m_txtCaption + u" " + Utf8ToWide(FormatElapsed(page.EndAsOf(now), page.m_round.roundSeconds, now))
                           : std::u16string();
     const int captionLeft = bar.left + kRound.captionIndent.Of(bh);
     const std::optional<ProgressBox> box =
@@ -184,6 +188,25 @@ ClockLayout LayOutClock(CDC& dc, FontCache& fontCache, const RECT& rect, const S
     return ClockLayout{std::move(text), RECT{left, top, left + bw, top + bhc}};
 }
 
+// A band high on a panel like the clock's box, right under the clock, or over it when the
+// page ends first; in the titles' size, which reads from the back of the room, and in the
+// clock's colour, which is selected. Within the page however the clock is placed.
+void DrawStandingWord(CDC& dc, FontCache& fontCache, const RECT& rect, const RECT& clockBox, int nLanguage)
+{
+    const int band = kRound.band.Of(rect.bottom - rect.top);
+    const int height = kRound.measureFont.Of(band);
+    const std::u16string word = u" " + Utf8ToWide(ChooseLangText(kStandingWord, nLanguage)) + u" ";
+    dc.SelectObject(fontCache.GetFont(FontDesc(height, PageFace())));
+    const int width = std::min<int>(dc.GetTextExtent(word).cx, rect.right - rect.left);
+    const int left = (clockBox.left + clockBox.right) / 2 - width / 2;
+    const int top = clockBox.bottom + band <= rect.bottom ? clockBox.bottom : clockBox.top - band;
+    RECT box{left, top, left + width, top + band};
+    const SIZE inwards = OffsetInside(box, rect);
+    box = RECT{box.left + inwards.cx, box.top + inwards.cy, box.right + inwards.cx, box.bottom + inwards.cy};
+    FillTranslucent(dc, box);
+    DrawFittedText(dc, fontCache, word, box, kCentredLine, PageFace(), height);
+}
+
 void DrawClock(CDC& dc, FontCache& fontCache, const RECT& rect, const ScreenPage& page, std::int64_t remaining,
                const TimeSignals& timeSignals)
 {
@@ -193,6 +216,7 @@ void DrawClock(CDC& dc, FontCache& fontCache, const RECT& rect, const ScreenPage
     dc.SetTextColor(ClockColour(remaining, page.m_round.roundSeconds, page.m_round.clrClock, page.m_round.clrOvertime, timeSignals));
     // Not clipped to its box: the cell is taller than the box, and the text already fits.
     dc.DrawText(clock.text, clock.box, DT_NOCLIP | kCentredLine);
+    if (page.m_round.paused) DrawStandingWord(dc, fontCache, rect, clock.box, page.m_round.language);
 }
 
 }  // namespace
@@ -218,7 +242,7 @@ void DrawRoundPage(CDC& dc, FontCache& fontCache, RECT rect, const ScreenPage& p
     DrawFittedText(dc, fontCache, page.m_txtSubtitle, RECT{rect.left, rect.top + band, rect.right, rect.top + 2 * band},
                    kCentredLine, PageFace(), kRound.titleFont.Of(band));
 
-    const std::int64_t remaining = SecondsUntil(page.m_tEnd, now);
+    const std::int64_t remaining = page.RemainingAt(now);
     const std::int64_t elapsed = page.m_round.roundSeconds - remaining;
     if (HasTimeBar(page)) {
         const RECT bar = TimeBarRect(rect, page);

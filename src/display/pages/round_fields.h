@@ -24,6 +24,9 @@ struct RoundFields {
     COLORREF clrClock = RGB(248, 248, 248);
     COLORREF clrOvertime = RGB(255, 64, 64);
     int language = 0;
+    // The clock stands at the time left when the page came, the time bar and the board
+    // in play with it, until a page that runs replaces this one.
+    bool paused = false;
 
     friend bool operator==(const RoundFields&, const RoundFields&) = default;
 };

@@ -3,6 +3,7 @@
 #include "display/pages/board_list.h"
 #include "display/pages/colour_key.h"
 #include "display/pages/page_text.h"
+#include "display/pages/round_time.h"
 #include "text/wide_text.h"
 #include "os/clock.h"
 
@@ -10,6 +11,7 @@ void ScreenPage::SetRoundFields(const ReceivedRound& received, SIZE fitTo)
 {
     SetRound(received);
     m_tEnd = Clock::Now().AddSeconds(received.remainingSeconds);
+    m_nStandingSeconds = received.paused ? received.remainingSeconds : 0;
     if (received.pictureLength > 0) LoadPicture(received.pictureData, received.pictureLength, fitTo);
 }
 
@@ -57,6 +59,16 @@ void ScreenPage::LoadPicture(std::shared_ptr<const std::vector<std::uint8_t>> by
         m_pictureBytes = std::move(bytes);
     }
     DecideKey();
+}
+
+DateTime ScreenPage::EndAsOf(DateTime now) const
+{
+    return m_round.paused ? now.AddSeconds(m_nStandingSeconds) : m_tEnd;
+}
+
+int ScreenPage::RemainingAt(DateTime now) const
+{
+    return m_round.paused ? m_nStandingSeconds : SecondsUntil(m_tEnd, now);
 }
 
 std::int64_t ScreenPage::SentPictureBytes() const

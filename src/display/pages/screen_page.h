@@ -31,10 +31,19 @@ public:
     void LoadPicture(std::shared_ptr<const std::vector<std::uint8_t>> bytes, SIZE fitTo = {});
     // Memory the picture's bytes as sent hold (0 when not kept).
     std::int64_t SentPictureBytes() const;
+    // The end the clock counts to at `now`: m_tEnd while it runs; while it stands, always
+    // the standing seconds from `now`, so that everything worked out from the end stands.
+    DateTime EndAsOf(DateTime now) const;
+    // SecondsUntil(EndAsOf(now), now).
+    int RemainingAt(DateTime now) const;
 
     bool m_bRoundPage = false;
     RoundFields m_round;
+    // Set when the page is made, also for a page whose clock stands: it tells this page
+    // from the next one alike, which the bell needs.
     DateTime m_tEnd;
+    // The seconds left while the clock stands (m_round.paused); 0 otherwise.
+    int m_nStandingSeconds = 0;
     CImage m_picture;
     // The picture's bytes as they were sent, kept only while they decoded, so that the
     // page can be saved and decoded again after a restart. Never changed once set: saved

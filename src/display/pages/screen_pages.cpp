@@ -124,6 +124,7 @@ std::unique_ptr<ScreenPage> ScreenPageList::MakeRoundPage(const CommMsg_base& ms
     fields.clrClock = TextToColor(GetStringField(msg, MsgKey::kClockColour));
     fields.clrOvertime = TextToColor(GetStringField(msg, MsgKey::kOvertimeColour));
     fields.language = GetIntField(msg, MsgKey::kLanguage);
+    fields.paused = GetBoolField(msg, MsgKey::kPaused);
     fields.pictureData = msg.m_pAttach.get();
     fields.pictureLength = msg.m_nAttachLen;
     auto page = std::make_unique<ScreenPage>();

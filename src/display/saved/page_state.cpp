@@ -151,9 +151,11 @@ void WriteRoundFields(Writer& w, const SavedPage& page)
     w.U32(page.round.clrTitle);
     w.U32(page.round.clrClock);
     w.U32(page.round.clrOvertime);
+    w.U8(page.round.paused ? 1 : 0);
+    w.I32(page.nStandingSeconds);
 }
 
-void ReadRoundFields(Reader& r, SavedPage& page)
+void ReadRoundFields(Reader& r, std::uint32_t version, SavedPage& page)
 {
     page.round.language = r.I32();
     page.nEndUnixSeconds = r.I64();
@@ -166,6 +168,10 @@ void ReadRoundFields(Reader& r, SavedPage& page)
     page.round.clrTitle = r.U32();
     page.round.clrClock = r.U32();
     page.round.clrOvertime = r.U32();
+    if (version >= 2) {
+        page.round.paused = r.Bool();
+        page.nStandingSeconds = r.I32();
+    }
     page.round.title = r.Text();
     page.round.subtitle = r.Text();
     page.round.boards = r.Text();
@@ -239,7 +245,8 @@ std::optional<SavedPages> DecodePageState(std::span<const std::uint8_t> bytes, s
         return std::nullopt;
     }
     Reader header(bytes.subspan(kMagic.size()));
-    if (const std::uint32_t version = header.U32(); !header.Ok() || version != kPageStateVersion) {
+    const std::uint32_t version = header.U32();
+    if (!header.Ok() || version < 1 || version > kPageStateVersion) {
         strError = header.Ok() ? "format version " + std::to_string(version) + " is not known here" : "cut short";
         return std::nullopt;
     }
@@ -272,7 +279,7 @@ std::optional<SavedPages> DecodePageState(std::span<const std::uint8_t> bytes, s
             return std::nullopt;
         }
         page.bRoundPage = kind == kRoundKind;
-        if (page.bRoundPage) ReadRoundFields(r, page);
+        if (page.bRoundPage) ReadRoundFields(r, version, page);
         const auto picture = r.Take(r.U32());
         if (!picture.empty()) {
             page.picture = std::make_shared<const std::vector<std::uint8_t>>(picture.begin(), picture.end());

@@ -20,7 +20,8 @@
 // (IEEE) of everything before it. All numbers little-endian. The body: the index of the
 // page shown (uint32), the page count (uint32), then per page its kind (1 round, 2 note);
 // a round page continues with its fields, its end as seconds since 1970 UTC (int64, so a
-// restart after any time, or in another time zone, still ends the round on time) and
+// restart after any time, or in another time zone, still ends the round on time), from
+// version 2 on whether its clock stands (uint8) and the seconds it stands at (int32), and
 // four texts; every page ends with its picture as sent (uint32 length, then the bytes;
 // length 0 for none). A text is a uint32 length and its bytes.
 //
@@ -34,6 +35,7 @@ struct SavedPage {
     // The fields of a round page; a note page leaves them as they are.
     RoundFields round;
     std::int64_t nEndUnixSeconds = 0;
+    int nStandingSeconds = 0;  // while round.paused
     // Null for a page without a picture.
     std::shared_ptr<const std::vector<std::uint8_t>> picture;
 };
@@ -43,7 +45,8 @@ struct SavedPages {
     int nCurPage = 0;
 };
 
-inline constexpr std::uint32_t kPageStateVersion = 1;
+// Written; a file of version 1 (before a clock could stand) is still read.
+inline constexpr std::uint32_t kPageStateVersion = 2;
 
 // The largest file that a list within its bounds gives: every picture byte the list may
 // keep, and the most pages with every text at its longest.

@@ -36,6 +36,7 @@ SavedPage SavedPageOf(const ScreenPage& page)
     if (!page.m_bRoundPage) return saved;
     saved.round = page.m_round;
     saved.nEndUnixSeconds = ToUnixSeconds(page.m_tEnd);
+    saved.nStandingSeconds = page.m_nStandingSeconds;
     return saved;
 }
 
@@ -47,6 +48,8 @@ std::unique_ptr<ScreenPage> PageFromSaved(const SavedPage& saved, SIZE fitTo)
     page->SetRound(saved.round);
     // The round did not start again with the restart: it ends when it always would have.
     page->m_tEnd = FromUnixSeconds(saved.nEndUnixSeconds);
+    // A clock that stood still stands, at the time it showed.
+    page->m_nStandingSeconds = saved.round.paused ? saved.nStandingSeconds : 0;
     return page;
 }
 
