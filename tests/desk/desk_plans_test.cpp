@@ -188,9 +188,26 @@ TEST_F(DeskPlansTest, StartsStopsAndKeepsAPlan)
 
     EXPECT_EQ(Post("/api/plans/" + std::to_string(nId) + "/adjust", R"({"seconds": 60})")->status, 200);
     EXPECT_TRUE(WaitFor([&] { return PagesTo(m_hall) == 2; }, kDeadline)) << "a change reaches the rooms at once";
-    const auto control = Post("/api/plans/" + std::to_string(nId) + "/resume", "{}");
-    EXPECT_EQ(control->status, 409);
-    EXPECT_NE(TextOf(Member(ParsedJson(control->body), "error")).find("not paused"), std::string::npos);
+    struct Refused {
+        const char* path;
+        const char* body;
+        int status;
+        const char* words;
+    };
+    const Refused refusals[] = {
+        {"/resume", "{}", 409, "not paused"},
+        {"/adjust", R"({"seconds": "60"})", 400, "whole number"},
+        {"/adjust", R"({"seconds": 0})", 400, "whole number"},
+        {"/adjust", "{}", 400, "whole number"},
+        {"/give-back", R"({"room": "Attic"})", 409, "no room of that name"},
+    };
+    for (const Refused& r : refusals) {
+        const auto control = Post("/api/plans/" + std::to_string(nId) + r.path, r.body);
+        EXPECT_EQ(control->status, r.status) << r.path << " " << r.body;
+        EXPECT_NE(TextOf(Member(ParsedJson(control->body), "error")).find(r.words), std::string::npos)
+            << r.path << " " << r.body << ": " << control->body;
+    }
+    EXPECT_EQ(PagesTo(m_hall), 2) << "a refused control sends nothing";
 
     EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(m_dir / "desk-plans.json"); }, kDeadline));
     EXPECT_EQ(Post("/api/plans/" + std::to_string(nId) + "/stop", R"({"clear": true})")->status, 200);
@@ -263,6 +280,21 @@ TEST(PlanStoreTest, SetsADamagedFileAsideAndRemembersTwentyPlansByName)
     const KeptPlans read = ReadKeptPlans(path, problem);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(read.history, kept.history);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PlanStoreTest, RunningPlansThatCannotBeReadAreSetAsideNotWrittenOver)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "plan_store_running_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "desk-plans.json").string();
+    std::ofstream(path) << R"({"running": {"running": [{"id": 1, "plan": {"name": ""}}]}, "history": []})";
+    DeskWatcher watcher(ExchangeAsker());
+    const PlanConductor plans(watcher, ExchangeAsker(), path, DeskLanguage::English);
+    EXPECT_NE(plans.StartProblem().find(path + ".damaged"), std::string::npos) << plans.StartProblem();
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    EXPECT_FALSE(std::filesystem::exists(path));
     std::filesystem::remove_all(dir);
 }
 

@@ -66,32 +66,42 @@ int main(int argc, char** argv)
     const DeskLanguage deskLanguage = WindowLangIndex() == 0 ? DeskLanguage::Chinese : DeskLanguage::English;
     PlanConductor plans(watcher, ExchangeAsker(), DeskPlansPath(), deskLanguage);
     if (!plans.StartProblem().empty()) std::cerr << "pavlune-desk: " << plans.StartProblem() << std::endl;
+    std::string planText;
+    const auto refusePlan = [&](const std::string& refusal) {
+        std::cerr << "pavlune-desk: --plan " << options->planPath << ": " << refusal << std::endl;
+        HoldConsoleToBeRead();
+        return 1;
+    };
     if (!options->planPath.empty()) {
         const RegularFile file = ReadRegularFile(options->planPath, kMaxPlanText + 1);
-        std::string refusal = file.bMissing ? "no such file" : file.strError;
-        if (refusal.empty()) {
-            plans.Start(std::string(file.bytes.begin(), file.bytes.end()), DeskLanguage::English, refusal);
-        }
-        if (!refusal.empty()) {
-            std::cerr << "pavlune-desk: --plan " << options->planPath << ": " << refusal << std::endl;
-            HoldConsoleToBeRead();
-            return 1;
-        }
+        if (file.bMissing) return refusePlan("no such file");
+        if (!file.strError.empty()) return refusePlan(file.strError);
+        planText.assign(file.bytes.begin(), file.bytes.end());
     }
     DeskServer server(watcher, store);
     server.ConductPlans(plans);
     const std::string shownHost = options->listen == "0.0.0.0" ? "127.0.0.1" : options->listen;
     if (!server.Bind(options->listen, options->nPort, why)) {
-        // Started twice from the desktop: the first desk's page is what was wanted.
+        // Started twice from the desktop: the first desk's page is what was wanted, and the
+        // plan is that desk's to run.
         const std::string running = "http://" + shownHost + ":" + std::to_string(options->nPort) + "/";
         if (options->nPort != 0 && DeskServer::DeskAnswersAt(shownHost, options->nPort)) {
             std::cout << "pavlune-desk: a desk is running already at " << running << std::endl;
+            if (!options->planPath.empty()) {
+                std::string refusal;
+                if (!DeskServer::StartPlanAt(shownHost, options->nPort, planText, refusal)) return refusePlan(refusal);
+                std::cout << "pavlune-desk: the plan in " << options->planPath << " runs in that desk" << std::endl;
+            }
             if (options->bBrowser) OpenBrowser(running);
             return 0;
         }
         std::cerr << "pavlune-desk: " << why << std::endl;
         HoldConsoleToBeRead();
         return 1;
+    }
+    if (!options->planPath.empty()) {
+        std::string refusal;
+        if (plans.Start(planText, DeskLanguage::English, refusal) == 0) return refusePlan(refusal);
     }
     const std::string url = "http://" + shownHost + ":" + std::to_string(server.Port()) + "/";
     std::cout << "pavlune-desk: serving " << url << std::endl;

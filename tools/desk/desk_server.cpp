@@ -12,6 +12,7 @@
 #include "desk_shell.h"
 #include "desk_texts.h"
 #include "desk_view.h"
+#include "plan_texts.h"
 #include "status_read.h"
 
 namespace {
@@ -113,6 +114,21 @@ bool DeskServer::DeskAnswersAt(const std::string& address, int port)
     client.set_read_timeout(std::chrono::seconds(2));
     const auto res = client.Get("/api/rooms");
     return res && res->status == 200 && Member(ParsedJson(res->body), "rooms").isArray();
+}
+
+bool DeskServer::StartPlanAt(const std::string& address, int port, const std::string& plan, std::string& refusal)
+{
+    httplib::Client client(address, port);
+    client.set_connection_timeout(std::chrono::seconds(1));
+    client.set_read_timeout(std::chrono::seconds(5));
+    const auto res = client.Post("/api/plans", httplib::Headers{{"Accept-Language", "en"}}, plan, "application/json");
+    if (!res) {
+        refusal = "the desk at " + address + ":" + std::to_string(port) + " did not answer";
+        return false;
+    }
+    if (res->status == 201) return true;
+    refusal = TextOf(Member(ParsedJson(res->body), "error"));
+    return false;
 }
 
 void DeskServer::Serve() { m_server->Serve(); }
@@ -363,7 +379,12 @@ void DeskServer::ControlPlan(const HttpRequest& req, HttpResponse& res, PlanActi
         return;
     }
     std::string refusal;
-    if (!m_pPlans->Control(req.nId, action, NumberOf(Member(body, "seconds")), TextOf(Member(body, "room")),
+    const Json::Value& seconds = Member(body, "seconds");
+    if (action == PlanAction::Adjust && (!seconds.isIntegral() || NumberOf(seconds) == 0)) {
+        SendError(res, 400, PlanControlText(PlanControl::NoSeconds, LanguageOf(req)));
+        return;
+    }
+    if (!m_pPlans->Control(req.nId, action, NumberOf(seconds), TextOf(Member(body, "room")),
                            FlagOf(Member(body, "clear")), LanguageOf(req), refusal)) {
         SendError(res, 409, refusal);
         return;

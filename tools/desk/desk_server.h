@@ -30,6 +30,8 @@ public:
     int Port() const { return m_nPort; }
     // Whether a desk already answers at the address and port (a second start of the desk).
     static bool DeskAnswersAt(const std::string& address, int port);
+    // Starts the plan in the desk that answers there; false with its refusal, in English.
+    static bool StartPlanAt(const std::string& address, int port, const std::string& plan, std::string& refusal);
     // Serves until Stop, from any thread.
     void Serve();
     void Stop();

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 
 #include "msg/msg_ids.h"
+#include "os/file_path.h"
 #include "os/clock.h"
 #include "plan_page.h"
 #include "plan_texts.h"
@@ -98,7 +100,11 @@ PlanConductor::PlanConductor(DeskWatcher& watcher, AskDisplay send, std::string 
         if (auto runner = PlanRunner::FromJson(kept.running, m_deskLanguage, why)) {
             m_runner = std::move(*runner);
         } else {
-            m_startProblem = m_path + ": the running plans cannot be read (" + why + "); the desk starts without them";
+            // Set aside, as a file that is not JSON is: the next save would write over it.
+            std::error_code ec;
+            std::filesystem::rename(PathFromUtf8(m_path), PathFromUtf8(m_path + ".damaged"), ec);
+            m_startProblem = m_path + ": the running plans cannot be read (" + why + "); moved aside to " + m_path +
+                             ".damaged, the desk starts without them";
         }
     }
 }

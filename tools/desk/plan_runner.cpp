@@ -87,7 +87,7 @@ PlanControl PlanRunner::Control(int nId, PlanAction action, DateTime now, std::i
             planRoom = PlanRoom::Named(planRoom.name);
             return PlanControl::Done;
         }
-        return PlanControl::Stopped;
+        return PlanControl::NoSuchRoom;
     }
     if (done != PlanControl::Done) return done;
     if (action == PlanAction::Stop) {

@@ -69,6 +69,9 @@ constexpr ControlWords kControlTexts[] = {
     {PlanControl::AlreadyPaused, "the plan is paused already", "计划已经暂停"},
     {PlanControl::NotPaused, "the plan is not paused", "计划没有暂停"},
     {PlanControl::NoNextRound, "the last round has ended; there is no next round", "最后一轮已结束，没有下一轮"},
+    {PlanControl::NoSuchRoom, "the plan has no room of that name", "计划中没有这个赛室"},
+    {PlanControl::NoSeconds, "give the seconds to add or take as a whole number other than 0, as {\"seconds\": 60}",
+     "请以非 0 的整数给出增减的秒数，如 {\"seconds\": 60}"},
     {PlanControl::TooMuchTime, "time changes by at most 60 minutes at once, and a round lasts at most 24 hours",
      "每次最多调整 60 分钟，每轮最长 24 小时"},
 };

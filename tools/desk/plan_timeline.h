@@ -61,7 +61,16 @@ struct TimetableRound {
 };
 
 // Why a control is not carried out.
-enum class PlanControl { Done, Stopped, AlreadyPaused, NotPaused, NoNextRound, TooMuchTime };
+enum class PlanControl {
+    Done,
+    Stopped,
+    AlreadyPaused,
+    NotPaused,
+    NoNextRound,
+    NoSuchRoom,  // given back: the plan holds no room of that name
+    NoSeconds,   // an adjustment of no whole number of seconds, or of none
+    TooMuchTime,
+};
 
 // A change of more than this at once is a different evening, better made as a new plan.
 inline constexpr std::int64_t kMaxAdjustSeconds = 60 * 60;
