@@ -26,31 +26,7 @@ for f in "$PAVLUNE" "$SEND" "$DESK"; do
   [ -x "$f" ] || { echo "measure_desk_plan: no $f (make build)" >&2; exit 1; }
 done
 
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/pavlune-desk-plan-bench.XXXXXX")
-PIDS=()
-finish() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$SCRATCH"
-}
-trap finish EXIT
-
-DISPLAYS=()
-PORTS=()
-for i in $(seq "$ROOMS"); do
-  dir=$SCRATCH/room$i
-  mkdir -p "$dir"
-  XDG_RUNTIME_DIR=$dir XDG_STATE_HOME=$dir XDG_CONFIG_HOME=$dir QT_QPA_PLATFORM=offscreen \
-    "$PAVLUNE" --port 0 --size 1920x1080 --no-restore >"$dir/out" 2>&1 &
-  DISPLAYS+=($!)
-  PIDS+=($!)
-done
-for i in $(seq "$ROOMS"); do
-  port=$(wait_port "$SCRATCH/room$i/out")
-  [ -n "$port" ] || { echo "measure_desk_plan: display $i did not start" >&2; exit 1; }
-  PORTS+=("$port")
-  send_round_page "$SEND" "$port"
-done
+start_rooms measure_desk_plan "$ROOMS" "$PAVLUNE" "$SEND"
 
 # The round pages (303) that every display has taken, together; asked of all at once, so
 # that the count covers the measured time and little more.

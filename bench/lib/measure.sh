@@ -67,3 +67,30 @@ measure_line() {
     "$(percent $((p1 - p0)) "$seconds")" "$(percent $((x1 - x0)) "$seconds")" "$helpers" \
     "$(mib "$(pss_kib "$pid")")" "$(mib "$(status_kib "$pid" VmRSS)")"
 }
+
+# start_rooms NAME ROOMS PAVLUNE SEND: a scratch folder (SCRATCH) removed at the end with
+# every process in PIDS, and ROOMS offscreen displays of 1920x1080, each with a folder of its
+# own (one display runs per session), on a running round page; their pids in DISPLAYS and
+# their ports in PORTS.
+start_rooms() {
+  local name=$1 rooms=$2 pavlune=$3 send=$4 i dir port
+  SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/pavlune-$name-bench.XXXXXX")
+  PIDS=()
+  trap 'for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
+  DISPLAYS=()
+  PORTS=()
+  for i in $(seq "$rooms"); do
+    dir=$SCRATCH/room$i
+    mkdir -p "$dir"
+    XDG_RUNTIME_DIR=$dir XDG_STATE_HOME=$dir XDG_CONFIG_HOME=$dir QT_QPA_PLATFORM=offscreen \
+      "$pavlune" --port 0 --size 1920x1080 --no-restore >"$dir/out" 2>&1 &
+    DISPLAYS+=($!)
+    PIDS+=($!)
+  done
+  for i in $(seq "$rooms"); do
+    port=$(wait_port "$SCRATCH/room$i/out")
+    [ -n "$port" ] || { echo "$name: display $i did not start" >&2; exit 1; }
+    PORTS+=("$port")
+    send_round_page "$send" "$port"
+  done
+}
