@@ -390,6 +390,8 @@ async function main(session) {
     const line = await page.$$eval("article.room", (cards, name) =>
       cards.find((c) => c.querySelector(".name").textContent === name).querySelector(".card-plan").textContent, south.name);
     expectMatch("the South room's card", line, /^plan Club pairs · taken over by another sender at \d\d:\d\d:\d\d$/);
+    expectMatch("the summary", await page.$eval("#summary", (e) => e.textContent),
+      new RegExp(`${south.name} taken over by another sender at \\d\\d:\\d\\d:\\d\\d`));
     await sleep(3000);
     expectEqual("the South room keeps the other sender's page", (await readStatus(south.display.port)).round.title, "Scoring program");
     await allOnTimeline(rooms.filter((r) => r !== south));
@@ -425,7 +427,10 @@ async function main(session) {
     const display = (await readStatus(north.display.port)).round;
     if (typeof display.paused === "boolean") {
       for (const room of rooms) {
-        const a = (await readStatus(room.display.port)).round;
+        const a = await waitUntil(`${room.name} says paused`, PUT_RIGHT_TIME, async () => {
+          const round = (await readStatus(room.display.port)).round;
+          return round.paused ? round : undefined;
+        });
         await sleep(1500);
         const b = (await readStatus(room.display.port)).round;
         expect(`${room.name}: paused`, a.paused && b.paused, b);
@@ -518,6 +523,22 @@ async function main(session) {
     expectEqual("the form", JSON.stringify(form), JSON.stringify({
       name: PLAN.name, rounds: "3", boards: "2", boardTime: "0:10", moveTime: "0:05", title: "", now: true,
       breaks: ["2 0:10 Tea"], rooms: names }));
+  });
+
+  await check("a Chinese browser gets the plan's form, its controls and its refusals in Chinese", async () => {
+    const zh = await openPage(browser, desk.url, "zh-CN,zh;q=0.9");
+    await zh.waitForFunction(() => document.querySelectorAll("#plan-rooms input").length > 0, { timeout: 5000 });
+    expectEqual("the start button", await zh.$eval("#plan-start", (e) => e.textContent), "开始计划");
+    expectEqual("the rooms' language", await zh.$eval("#plan-language", (e) => e.value), "zh");
+    expectEqual("the subtitle's default", await zh.$eval("#plan-subtitle", (e) => e.placeholder), "第{round}轮 共{rounds}轮");
+    await fillPlanForm(zh, [south.name], { fields: { "plan-rounds": "100" } });
+    const answer = await submitPlan(zh);
+    expectEqual("the desk's answer", answer.status(), 400);
+    const error = await zh.waitForFunction(() => document.querySelector("#plan-error").textContent, { timeout: 5000 });
+    const line = await error.jsonValue();
+    expectMatch("the refusal", line, /^rounds：/);
+    expect("the refusal is in Chinese", /[\u4e00-\u9fff]/.test(line), line);
+    await zh.close();
   });
 
   await check("a timetable of 99 rounds with a break after every other one prints on one A4 page", async () => {
