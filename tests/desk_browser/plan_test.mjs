@@ -553,6 +553,20 @@ async function main(session) {
     writeFileSync(join(results, "desk-plan-long-timetable.pdf"), pdf);
     expectEqual("pages", pdfPages(pdf), 1);
   });
+
+  await check("next round and restart the round in the page", async () => {
+    const planCard = (what, holds) => waitUntil(what, 5000, async () => {
+      const [c] = await readPlanCard(page);
+      return c && holds(c) ? c : undefined;
+    });
+    await planCard("the long plan's card", (c) => c.name === "Long evening" && c.round === "round 1 of 99");
+    await clickPlanButton(page, "button.next-round");
+    await planCard("round 2", (c) => c.round === "round 2 of 99");
+    await sleep(2000);
+    await clickPlanButton(page, "button.restart-round");
+    const card = await planCard("round 2 from its start", (c) => c.clock === "00:30" || c.clock === "00:29");
+    expectEqual("phase", card.phase, "in play");
+  });
 }
 
 await runChecks(root, main);
