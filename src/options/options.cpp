@@ -157,8 +157,8 @@ const std::vector<OptionSpec>& Options()
          .defaultText = "off", .expects = kSwitchExpects,
          .apply = [](AppOptions& o, const std::string& v) { return ParseSwitch(v, o.timeSignals.bBlinkOvertime); }},
         {.name = "sound", .valueName = "bell|FILE|off",
-         .help = "ring as the round reaches each warning stage and its end: the built-in chime, a WAV file, "
-                 "or nothing",
+         .help = "ring as the round reaches each warning stage and its end, and as a waiting round begins: "
+                 "the built-in chime, a WAV file, or nothing",
          .defaultText = "off", .expects = "bell, off or the name of a WAV file",
          .apply = [](AppOptions& o, const std::string& v) {
              o.timeSignals.strSound = v == "off" ? std::string() : v;

@@ -17,13 +17,11 @@ CBellTrigger::CBellTrigger(const std::vector<int>& stageSeconds, std::function<v
     m_thresholds.push_back(0);
 }
 
-void CBellTrigger::Ring(bool bBegin, const RoundOnScreen& round)
+void CBellTrigger::RingBegin(const RoundOnScreen& round)
 {
-    if (bBegin) {
-        const DateTime begin = BeginOf(round);
-        if (m_tLastBegin && std::llabs(SecondsBetween(*m_tLastBegin, begin)) <= kSameBeginSeconds) return;
-        m_tLastBegin = begin;
-    }
+    const DateTime begin = BeginOf(round);
+    if (m_tLastBegin && std::llabs(SecondsBetween(*m_tLastBegin, begin)) <= kSameBeginSeconds) return;
+    m_tLastBegin = begin;
     m_ring();
 }
 
@@ -37,7 +35,7 @@ void CBellTrigger::OnTick(const std::optional<RoundOnScreen>& shown)
         const bool bReplacedAWait = m_tracked && Waiting(*m_tracked);
         const bool bJustBegun = !Waiting(*shown) && shown->nRemaining >= shown->nRoundSeconds - kSameBeginSeconds;
         m_tracked = shown;
-        if (bReplacedAWait && bJustBegun && !shown->bStanding) Ring(true, *shown);
+        if (bReplacedAWait && bJustBegun && !shown->bStanding) RingBegin(*shown);
         return;
     }
     // A page that stands tells nothing new; it is followed by a page of its own.
@@ -56,6 +54,6 @@ void CBellTrigger::OnTick(const std::optional<RoundOnScreen>& shown)
         if (bBegin) m_tLastBegin = BeginOf(*shown);
         m_ring();
     } else if (bBegin) {
-        Ring(true, *shown);
+        RingBegin(*shown);
     }
 }

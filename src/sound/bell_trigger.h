@@ -41,9 +41,8 @@ public:
     void OnTick(const std::optional<RoundOnScreen>& shown);
 
 private:
-    // Rings for the begin of `round`, unless that begin has rung already.
+    // Rings for the begin of `round`, unless a begin at the same moment has rung already.
     void RingBegin(const RoundOnScreen& round);
-    void Ring(bool bBegin, const RoundOnScreen& round);
 
     std::vector<int> m_thresholds;
     std::function<void()> m_ring;
