@@ -37,7 +37,8 @@ std::shared_ptr<const Json::Value> Status(const std::string& title, const std::s
     return status;
 }
 
-// Each room as it answered a moment ago; each call is a new status.
+// Each room as it answered a moment ago; each call is a new status, which came 100 ms
+// before the step that judges it.
 class Rooms {
 public:
     void Show(const std::string& room, std::shared_ptr<const Json::Value> status)
@@ -45,25 +46,32 @@ public:
         for (RoomSeen& seen : m_rooms) {
             if (seen.name == room) {
                 seen.status = std::move(status);
-                seen.statusMark = ++m_nMark;
+                seen.statusMark = 0;
                 return;
             }
         }
-        m_rooms.push_back(RoomSeen{room, std::move(status), std::chrono::milliseconds(0), ++m_nMark});
+        m_rooms.push_back(RoomSeen{room, std::move(status), std::chrono::milliseconds(100), 0});
     }
-    const std::vector<RoomSeen>& All() const { return m_rooms; }
+    // The rooms as a step at `ms` (steady milliseconds) sees them.
+    const std::vector<RoomSeen>& At(std::int64_t ms)
+    {
+        for (RoomSeen& seen : m_rooms) {
+            if (seen.statusMark == 0) seen.statusMark = ms - 100;
+        }
+        return m_rooms;
+    }
 
 private:
     std::vector<RoomSeen> m_rooms;
-    std::int64_t m_nMark = 0;
 };
 
-// The sends due, each ended at once, as a display close by takes them.
-std::vector<PageSend> DueAndSent(PlanRunner& runner, DateTime now, const std::vector<RoomSeen>& rooms,
-                                 std::time_t wallNow)
+// The sends due, each ended 50 ms later, as a display close by takes them; the steady
+// clock runs with the plan's, from 0 at its start.
+std::vector<PageSend> DueAndSent(PlanRunner& runner, DateTime now, Rooms& rooms, std::time_t wallNow)
 {
-    std::vector<PageSend> sends = runner.Due(now, rooms, wallNow);
-    for (const PageSend& send : sends) runner.Ended(send, now);
+    const std::int64_t ms = SecondsBetween(kStart, now) * 1000;
+    std::vector<PageSend> sends = runner.Due(now, rooms.At(ms), wallNow);
+    for (const PageSend& send : sends) runner.Ended(send, ms + 50);
     return sends;
 }
 
@@ -97,9 +105,9 @@ TEST(PlanRunnerTest, SendsEachRoomEachPageAtItsMomentOnce)
         {55, "Hall:Round 3 of 3/20 Cellar:Round 3 of 3/20 "},
         {90, ""},
     };
-    const Rooms rooms;
+    Rooms rooms;
     for (const Step& step : steps) {
-        EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(step.second), rooms.All(), kWall)), step.sends) << step.second;
+        EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(step.second), rooms, kWall)), step.sends) << step.second;
     }
     EXPECT_EQ(SecondsBetween(kStart, *runner.NextChange(kStart)), 20);
     EXPECT_FALSE(runner.NextChange(kStart.AddSeconds(56))) << "after the last round nothing changes by itself";
@@ -125,13 +133,13 @@ TEST(PlanRunnerTest, PutsARoomBackOnThePlanWhenItsStatusShowsAnotherPage)
         PlanRunner runner;
         runner.Start(Evening(), kStart);
         Rooms rooms;
-        DueAndSent(runner, kStart, rooms.All(), kWall);
+        DueAndSent(runner, kStart, rooms, kWall);
         rooms.Show("Hall", Status("Tuesday", "1~2", 12, 1));
-        DueAndSent(runner, kStart.AddSeconds(8), rooms.All(), kWall);
+        DueAndSent(runner, kStart.AddSeconds(8), rooms, kWall);
         rooms.Show("Hall", c.status);
-        const std::string sends = Describe(DueAndSent(runner, kStart.AddSeconds(10), rooms.All(), kWall));
+        const std::string sends = Describe(DueAndSent(runner, kStart.AddSeconds(10), rooms, kWall));
         EXPECT_EQ(sends, c.bSentAgain ? "Hall:Round 1 of 3/10 " : "") << c.what;
-        EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(10), rooms.All(), kWall)), "") << c.what << ": judged once";
+        EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(10), rooms, kWall)), "") << c.what << ": judged once";
     }
 }
 
@@ -140,25 +148,25 @@ TEST(PlanRunnerTest, LeavesARoomThatAnotherSenderTookOverUntilItIsGivenBack)
     PlanRunner runner;
     const int nId = runner.Start(Evening(), kStart);
     Rooms rooms;
-    DueAndSent(runner, kStart, rooms.All(), kWall);
+    DueAndSent(runner, kStart, rooms, kWall);
     rooms.Show("Hall", Status("Tuesday", "1~2", 18, 1));
     rooms.Show("Cellar", Status("Tuesday", "1~2", 18, 1));
-    DueAndSent(runner, kStart.AddSeconds(2), rooms.All(), kWall);
+    DueAndSent(runner, kStart.AddSeconds(2), rooms, kWall);
     // Round 2's page goes out; Hall then counts one more page than that: the scoring program's.
-    DueAndSent(runner, kStart.AddSeconds(20), rooms.All(), kWall);
+    DueAndSent(runner, kStart.AddSeconds(20), rooms, kWall);
     rooms.Show("Hall", Status("Scoring", "1~8", 600, 3));
     rooms.Show("Cellar", Status("Tuesday", "3~4", 23, 2));
-    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(22), rooms.All(), kWall + 22)), "");
+    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(22), rooms, kWall + 22)), "");
     const RunningPlan& running = *runner.Find(nId);
     EXPECT_TRUE(running.rooms[0].bTakenOver);
     EXPECT_EQ(running.rooms[0].takenSince, kWall + 22);
     EXPECT_FALSE(running.rooms[1].bTakenOver) << "its count is the desk's own two pages";
-    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(45), rooms.All(), kWall)), "Cellar:Tea/30 ");
+    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(45), rooms, kWall)), "Cellar:Tea/30 ");
 
     EXPECT_EQ(runner.Control(nId, PlanAction::GiveBack, kStart.AddSeconds(46), 0, "Hall"), PlanControl::Done);
-    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(46), rooms.All(), kWall)), "Hall:Tea/29 ");
+    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(46), rooms, kWall)), "Hall:Tea/29 ");
     rooms.Show("Hall", Status("Tuesday", "5~6", 28, 4));
-    DueAndSent(runner, kStart.AddSeconds(47), rooms.All(), kWall);
+    DueAndSent(runner, kStart.AddSeconds(47), rooms, kWall);
     EXPECT_FALSE(runner.Find(nId)->rooms[0].bTakenOver) << "counted afresh from the room's next status";
 }
 
@@ -167,15 +175,15 @@ TEST(PlanRunnerTest, ADisplayStartedAgainIsNotTakenForATakeOver)
     PlanRunner runner;
     const int nId = runner.Start(Evening(), kStart);
     Rooms rooms;
-    DueAndSent(runner, kStart, rooms.All(), kWall);
+    DueAndSent(runner, kStart, rooms, kWall);
     rooms.Show("Hall", Status("Tuesday", "1~2", 18, 5, 500));
-    DueAndSent(runner, kStart.AddSeconds(2), rooms.All(), kWall);
+    DueAndSent(runner, kStart.AddSeconds(2), rooms, kWall);
     // Restarted without its saved pages: its counts begin again, and it shows nothing of ours.
     auto restarted = std::make_shared<Json::Value>(Json::objectValue);
     (*restarted)["shown"] = "information screen";
     (*restarted)["uptime"] = 3;
     rooms.Show("Hall", restarted);
-    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(6), rooms.All(), kWall)), "Hall:Round 1 of 3/14 ");
+    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(6), rooms, kWall)), "Hall:Round 1 of 3/14 ");
     EXPECT_FALSE(runner.Find(nId)->rooms[0].bTakenOver);
 }
 
@@ -184,16 +192,16 @@ TEST(PlanRunnerTest, NamesARoomWhoseDisplayCannotPauseInsteadOfSendingItAgainAnd
     PlanRunner runner;
     const int nId = runner.Start(Evening(), kStart);
     Rooms rooms;
-    DueAndSent(runner, kStart, rooms.All(), kWall);
+    DueAndSent(runner, kStart, rooms, kWall);
     ASSERT_EQ(runner.Control(nId, PlanAction::Pause, kStart.AddSeconds(5)), PlanControl::Done);
-    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(5), rooms.All(), kWall)),
+    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(5), rooms, kWall)),
               "Hall:Round 1 of 3/15 Cellar:Round 1 of 3/15 ");
     // Hall's display knows the pause and stands; Cellar's goes on counting.
     auto standing = std::make_shared<Json::Value>(*Status("Tuesday", "1~2", 15, 2));
     (*standing)["round"]["paused"] = true;
     rooms.Show("Hall", standing);
     rooms.Show("Cellar", Status("Tuesday", "1~2", 10, 2));
-    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(10), rooms.All(), kWall)), "");
+    EXPECT_EQ(Describe(DueAndSent(runner, kStart.AddSeconds(10), rooms, kWall)), "");
     EXPECT_FALSE(runner.Find(nId)->rooms[0].bCannotPause);
     EXPECT_TRUE(runner.Find(nId)->rooms[1].bCannotPause);
 }
@@ -203,11 +211,11 @@ TEST(PlanRunnerTest, ADeskStartedAgainGoesOnWithoutSendingWhatIsRight)
     PlanRunner runner;
     const int nId = runner.Start(Evening(), kStart);
     Rooms rooms;
-    DueAndSent(runner, kStart, rooms.All(), kWall);
+    DueAndSent(runner, kStart, rooms, kWall);
     rooms.Show("Hall", Status("Tuesday", "1~2", 17, 1));
-    DueAndSent(runner, kStart.AddSeconds(3), rooms.All(), kWall);
+    DueAndSent(runner, kStart.AddSeconds(3), rooms, kWall);
     rooms.Show("Hall", Status("Scoring", "1~8", 590, 2));
-    DueAndSent(runner, kStart.AddSeconds(10), rooms.All(), kWall);
+    DueAndSent(runner, kStart.AddSeconds(10), rooms, kWall);
     ASSERT_TRUE(runner.Find(nId)->rooms[0].bTakenOver);
 
     std::string error;
@@ -217,10 +225,10 @@ TEST(PlanRunnerTest, ADeskStartedAgainGoesOnWithoutSendingWhatIsRight)
     EXPECT_EQ(again->ToJson(), kept);
     Rooms seenAgain;
     seenAgain.Show("Cellar", Status("Tuesday", "1~2", 8, 1));
-    EXPECT_EQ(Describe(DueAndSent(*again, kStart.AddSeconds(12), seenAgain.All(), kWall)), "")
+    EXPECT_EQ(Describe(DueAndSent(*again, kStart.AddSeconds(12), seenAgain, kWall)), "")
         << "Cellar shows the plan's page, Hall stays with the scoring program";
     EXPECT_TRUE(again->Find(nId)->rooms[0].bTakenOver);
-    EXPECT_EQ(Describe(DueAndSent(*again, kStart.AddSeconds(20), seenAgain.All(), kWall)), "Cellar:Round 2 of 3/25 ");
+    EXPECT_EQ(Describe(DueAndSent(*again, kStart.AddSeconds(20), seenAgain, kWall)), "Cellar:Round 2 of 3/25 ");
     EXPECT_EQ(again->Start(Evening(), kStart), nId + 1) << "ids go on where they were";
 
     const char* damaged[] = {R"([])", R"({"running": 3})", R"({"running": [{"id": 1, "plan": {"name": ""}}]})"};

@@ -19,6 +19,11 @@ namespace {
 // The rooms' statuses come every two seconds; a step each second reads each soon enough.
 constexpr auto kLongestSleep = std::chrono::seconds(1);
 
+std::int64_t SteadyMs(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
 std::string HourMinute(DateTime t)
 {
     const DateTime::Fields f = t.GetFields();
@@ -213,7 +218,7 @@ std::vector<RoomSeen> PlanConductor::Seen() const
         if (watch.state == RoomState::Answering && watch.status) {
             room.status = watch.status;
             room.statusAge = std::chrono::duration_cast<std::chrono::milliseconds>(steadyNow - watch.statusAt);
-            room.statusMark = watch.statusAt.time_since_epoch().count();
+            room.statusMark = SteadyMs(watch.statusAt);
         }
         seen.push_back(std::move(room));
     }
@@ -249,7 +254,7 @@ void PlanConductor::Step()
     }
     m_sendWake.notify_all();
     const std::lock_guard lock(m_mutex);
-    for (const PageSend& send : replaced) m_runner.Ended(send, Clock::Now(), false);
+    for (const PageSend& send : replaced) m_runner.Ended(send, SteadyMs(std::chrono::steady_clock::now()), false);
 }
 
 std::optional<KeptPlans> PlanConductor::Changed()
@@ -316,7 +321,7 @@ void PlanConductor::SendWork()
         }
         {
             const std::lock_guard lock(m_mutex);
-            m_runner.Ended(send, Clock::Now());
+            m_runner.Ended(send, SteadyMs(std::chrono::steady_clock::now()));
         }
         {
             const std::lock_guard lock(m_sendMutex);

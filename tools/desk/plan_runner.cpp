@@ -10,12 +10,13 @@
 
 namespace {
 
-// A display counts a page before it closes the connection, so a send that ended before a
-// status was asked is in its count. The times are whole seconds, and a status's own time
-// is known to a second: a send within a second of the last status is allowed for again.
-constexpr std::int64_t kSendSlack = 1;
+// A display counts a page before it closes the connection, and answers a status in the
+// order it took the requests: a send that ended well before a status came is in that
+// status's count. "Well before" allows for the status's own round trip; a send that ended
+// closer to it is allowed for again by the next status, which only makes it lenient.
+constexpr std::int64_t kSendSlackMs = 500;
 // End times older than this are of no status any more.
-constexpr std::int64_t kSentTimesKept = 60;
+constexpr std::int64_t kSentTimesKeptMs = 60'000;
 
 // Whole seconds on one scale for every stamp the runner keeps.
 std::int64_t Stamp(DateTime t) { return SecondsBetween(DateTime(), t); }
@@ -124,17 +125,16 @@ std::vector<PageSend> PlanRunner::Due(DateTime now, const std::vector<RoomSeen>&
     return sends;
 }
 
-void PlanRunner::Ended(const PageSend& send, DateTime at, bool bWentOut)
+void PlanRunner::Ended(const PageSend& send, std::int64_t endedMs, bool bWentOut)
 {
     RunningPlan* running = FindRunning(send.nPlanId);
     if (running == nullptr) return;
-    const std::int64_t stamp = Stamp(at);
     for (PlanRoom& room : running->rooms) {
         if (room.name != send.room) continue;
         room.nSending = std::max(0, room.nSending - 1);
         if (!bWentOut) return;
-        room.sentTimes.push_back(stamp);
-        std::erase_if(room.sentTimes, [&](std::int64_t t) { return t < stamp - kSentTimesKept; });
+        room.sentTimes.push_back(endedMs);
+        std::erase_if(room.sentTimes, [&](std::int64_t t) { return t < endedMs - kSentTimesKeptMs; });
     }
 }
 
@@ -153,9 +153,11 @@ void PlanRunner::Judge(RunningPlan& running, PlanRoom& room, const RoomSeen& see
         room.seenPages = pages;
     } else {
         const auto ended = std::count_if(room.sentTimes.begin(), room.sentTimes.end(), [&](std::int64_t t) {
-            return t >= room.seenAt - kSendSlack && t <= statusStamp + kSendSlack;
+            return t > room.seenAt - kSendSlackMs && t <= seen.statusMark + kSendSlackMs;
         });
-        if (pages > *room.seenPages + static_cast<std::uint64_t>(ended + room.nSending)) {
+        const auto explained = ended + room.nSending + (room.bFromLastRun ? 1 : 0);
+        room.bFromLastRun = false;
+        if (pages > *room.seenPages + static_cast<std::uint64_t>(explained)) {
             room.bTakenOver = true;
             room.takenSince = wallNow;
             return;
@@ -163,7 +165,7 @@ void PlanRunner::Judge(RunningPlan& running, PlanRoom& room, const RoomSeen& see
         room.seenPages = pages;
     }
     room.seenUptime = uptime;
-    room.seenAt = statusStamp;
+    room.seenAt = seen.statusMark;
     // Judged only once the room has had time to show what it was last sent.
     if (room.sentKey.empty() || statusStamp <= room.sentAt + 1) return;
     const PlanMoment moment = running.timeline.At(statusTime);
@@ -213,9 +215,6 @@ Json::Value RoomToJson(const PlanRoom& room)
     json["takenSince"] = static_cast<Json::Int64>(room.takenSince);
     if (room.seenPages) json["seenPages"] = static_cast<Json::UInt64>(*room.seenPages);
     json["seenUptime"] = static_cast<Json::Int64>(room.seenUptime);
-    json["seenAt"] = static_cast<Json::Int64>(room.seenAt);
-    Json::Value& times = json["sentTimes"] = Json::Value(Json::arrayValue);
-    for (const std::int64_t t : room.sentTimes) times.append(static_cast<Json::Int64>(t));
     return json;
 }
 
@@ -229,11 +228,8 @@ PlanRoom RoomFromJson(const Json::Value& json)
     room.takenSince = static_cast<std::time_t>(NumberOf(Member(json, "takenSince")));
     if (Member(json, "seenPages").isIntegral()) room.seenPages = static_cast<std::uint64_t>(NumberOf(json["seenPages"]));
     room.seenUptime = NumberOf(Member(json, "seenUptime"));
-    room.seenAt = NumberOf(Member(json, "seenAt"));
-    const Json::Value& times = Member(json, "sentTimes");
-    for (Json::ArrayIndex i = 0; times.isArray() && i < times.size() && i < 64; ++i) {
-        room.sentTimes.push_back(NumberOf(times[i]));
-    }
+    // The steady clock of the last run means nothing in this one.
+    room.bFromLastRun = room.seenPages.has_value();
     return room;
 }
 

@@ -26,8 +26,9 @@ struct RoomSeen {
     std::string name;
     std::shared_ptr<const Json::Value> status;  // null while the room does not answer
     std::chrono::milliseconds statusAge{0};
-    // Differs with every status that comes (its arrival on the steady clock), so that one
-    // status is judged once.
+    // When the status came, in milliseconds of the desk's steady clock: it differs with
+    // every status, so that one status is judged once, and it orders the status against the
+    // desk's own sends.
     std::int64_t statusMark = 0;
 };
 
@@ -53,14 +54,16 @@ struct PlanRoom {
     std::int64_t sentAt = 0;  // the plan clock's second, for a status to be judged after it
     bool bTakenOver = false;
     std::time_t takenSince = 0;
-    // The display's own count of pages it took (301, 303, 305), its uptime and when, as of
-    // the last status judged; our sends still going and when the others ended: a count
-    // beyond what these explain is someone else's.
+    // The display's own count of pages it took (301, 303, 305) and its uptime, as of the
+    // last status judged, and when that came (steady milliseconds, this run only); our
+    // sends still going and when the others ended: a count beyond what these explain is
+    // someone else's. A desk started again allows for one send of its last run.
     std::optional<std::uint64_t> seenPages;
     std::int64_t seenUptime = 0;
     std::int64_t seenAt = 0;
     int nSending = 0;
     std::vector<std::int64_t> sentTimes;
+    bool bFromLastRun = false;
     std::int64_t judgedMark = 0;
     // The display keeps counting through a pause: it does not know the pause member.
     bool bCannotPause = false;
@@ -95,9 +98,10 @@ public:
 
     // The sends due at `now`, the rooms as they were last seen; `wallNow` stamps a taking over.
     std::vector<PageSend> Due(DateTime now, const std::vector<RoomSeen>& rooms, std::time_t wallNow);
-    // A send that Due gave has ended at `at`, arrived or not (a display may have counted a
-    // page whose connection then failed); or never went out, a newer page in its place.
-    void Ended(const PageSend& send, DateTime at, bool bWentOut = true);
+    // A send that Due gave has ended at `endedMs` (steady milliseconds, as statusMark),
+    // arrived or not (a display may have counted a page whose connection then failed); or
+    // never went out, a newer page in its place.
+    void Ended(const PageSend& send, std::int64_t endedMs, bool bWentOut = true);
     // When Due should be asked next, at the latest: the next change of any plan's page.
     std::optional<DateTime> NextChange(DateTime now) const;
 
