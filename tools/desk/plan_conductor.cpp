@@ -53,6 +53,14 @@ std::string RoomStateText(const PlanRoom& room, DeskLanguage language)
     return zh ? "按计划进行" : "on the plan";
 }
 
+// A room's state on its plan, as its card and the plan's list show it.
+void SetRoomState(Json::Value& item, const PlanRoom& room, DeskLanguage language)
+{
+    item["state"] = room.bTakenOver ? "taken over" : room.bCannotPause ? "cannot pause" : "on plan";
+    item["stateText"] = RoomStateText(room, language);
+    if (room.bTakenOver) item["takenSince"] = ClockOf(room.takenSince);
+}
+
 Json::Value PlanView(const RunningPlan& running, DateTime now, DeskLanguage language)
 {
     const PlanMoment moment = running.timeline.At(now);
@@ -84,9 +92,7 @@ Json::Value PlanView(const RunningPlan& running, DateTime now, DeskLanguage lang
     for (const PlanRoom& room : running.rooms) {
         Json::Value item(Json::objectValue);
         item["name"] = room.name;
-        item["state"] = room.bTakenOver ? "taken over" : room.bCannotPause ? "cannot pause" : "on plan";
-        item["stateText"] = RoomStateText(room, language);
-        if (room.bTakenOver) item["takenSince"] = ClockOf(room.takenSince);
+        SetRoomState(item, room, language);
         rooms.append(item);
     }
     return view;
@@ -201,9 +207,7 @@ std::map<std::string, Json::Value> PlanConductor::RoomsOnPlans(DeskLanguage lang
             Json::Value& item = rooms[planRoom.name];
             item["id"] = running.nId;
             item["name"] = running.plan.name;
-            item["state"] = planRoom.bTakenOver ? "taken over" : planRoom.bCannotPause ? "cannot pause" : "on plan";
-            item["stateText"] = RoomStateText(planRoom, language);
-            if (planRoom.bTakenOver) item["takenSince"] = ClockOf(planRoom.takenSince);
+            SetRoomState(item, planRoom, language);
         }
     }
     return rooms;

@@ -176,18 +176,13 @@ void PlanRunner::Judge(RunningPlan& running, PlanRoom& room, const RoomSeen& see
         if (room.bCannotPause) return;
     }
     if (!moment.paused) room.bCannotPause = false;
-    if (!ShowsPlanPage(running, status, statusTime)) {
-        room.sentKey.clear();
-        ++room.nResent;
-    }
+    if (!ShowsPlanPage(running, status, moment)) room.sentKey.clear();
 }
 
-bool PlanRunner::ShowsPlanPage(const RunningPlan& running, const Json::Value& status, DateTime statusTime) const
+bool PlanRunner::ShowsPlanPage(const RunningPlan& running, const Json::Value& status, const PlanMoment& moment) const
 {
-    const PlanMoment moment = running.timeline.At(statusTime);
+    if (moment.phase == PlanPhase::Stopped) return true;
     if (TextOf(At(status, "shown")) != "round page") return false;
-    CommMsg_base page;
-    if (!MakePlanPage(running.plan, moment, page)) return true;
     if (TextOf(At(status, "round", "title")) != running.plan.title) return false;
     if (TextOf(At(status, "round", "boards")) != RoundBoards(running.plan, moment.round)) return false;
     return std::llabs(NumberOf(At(status, "round", "remaining")) - moment.remaining) <= kTimeTolerance;

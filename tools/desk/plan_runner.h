@@ -67,7 +67,6 @@ struct PlanRoom {
     std::int64_t judgedMark = 0;
     // The display keeps counting through a pause: it does not know the pause member.
     bool bCannotPause = false;
-    int nResent = 0;
 };
 
 struct RunningPlan {
@@ -112,8 +111,8 @@ public:
 private:
     RunningPlan* FindRunning(int nId);
     void Judge(RunningPlan& running, PlanRoom& room, const RoomSeen& seen, DateTime now, std::time_t wallNow);
-    // Whether the room's status shows the plan's page as it stands at the status's time.
-    bool ShowsPlanPage(const RunningPlan& running, const Json::Value& status, DateTime statusTime) const;
+    // Whether the room's status shows the plan's page as it stands at the status's moment.
+    bool ShowsPlanPage(const RunningPlan& running, const Json::Value& status, const PlanMoment& moment) const;
 
     std::vector<RunningPlan> m_plans;
     int m_nNextId = 1;
